@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "isa_choice.h"
+
 namespace quillane::cli {
 namespace {
 
