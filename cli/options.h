@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "filter_settings.h"
-#include "kernels.h"
+#include "kernel_table.h"
 
 namespace quillane::cli {
 

@@ -2,7 +2,7 @@
 
 #include "fixed_width.h"
 
-#include "kernels.h"
+#include "kernel_table.h"
 #include "luma_plane.h"
 
 namespace quillane {

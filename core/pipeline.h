@@ -2,7 +2,7 @@
 
 #include "filter_settings.h"
 #include "frame_view.h"
-#include "kernels.h"
+#include "kernel_table.h"
 #include "luma_plane.h"
 
 namespace quillane {

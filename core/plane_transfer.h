@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame_view.h"
-#include "kernels.h"
+#include "kernel_table.h"
 #include "luma_plane.h"
 #include "store_encoding.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kernels.h"
+#include "kernel_table.h"
 #include "luma_plane.h"
 
 namespace quillane {

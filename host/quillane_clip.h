@@ -3,7 +3,7 @@
 #include "filter_settings.h"
 #include "fixed_width.h"
 #include "host_interface.h"
-#include "kernels.h"
+#include "kernel_table.h"
 #include "luma_plane.h"
 #include "platform_mutex.h"
 

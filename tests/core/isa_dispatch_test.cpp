@@ -4,7 +4,7 @@
 
 #include "cpu_features.h"
 #include "isa_choice.h"
-#include "kernels.h"
+#include "kernel_table.h"
 
 namespace quillane {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "lane_functions.h"
+#include "formulas.h"
 
 namespace quillane {
 namespace {

@@ -2,8 +2,8 @@
 
 // Builds the table of one lane type; included by each ISA file only.
 
-#include "kernels.h"
-#include "row_kernels.h"
+#include "kernel_table.h"
+#include "stage_rows.h"
 
 namespace quillane {
 namespace {

@@ -1,4 +1,4 @@
-#include "kernels.h"
+#include "kernel_table.h"
 
 #include "cpu_features.h"
 

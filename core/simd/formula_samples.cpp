@@ -1,4 +1,4 @@
-#include "lane_functions.h"
+#include "formulas.h"
 
 #include "lanes_portable.h"
 

@@ -1,4 +1,4 @@
-#include "kernel_table.h"
+#include "make_kernels.h"
 #include "lanes_portable.h"
 
 namespace quillane {

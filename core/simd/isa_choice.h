@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernels.h"
+#include "kernel_table.h"
 
 namespace quillane {
 

@@ -8,7 +8,7 @@
 
 #include "fixed_width.h"
 
-#include "lane_functions.h"
+#include "formulas.h"
 #include "store_encoding.h"
 
 namespace quillane {
