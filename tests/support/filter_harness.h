@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pipeline.h"
+#include "reference_filter.h"
 #include "yuy2_frame.h"
 
 namespace quillane::test {
@@ -19,6 +20,22 @@ inline void runFilter(Yuy2Frame& frame, const FilterSettings& settings, const Ke
     PlaneSet planes;
     ASSERT_TRUE(planes.create(frame.width(), frame.height()));
     processFrame(frame.view(), settings, planes, kernels);
+}
+
+// What the reference filter makes of the frame: the luma of pixels 0..8n-1
+// replaced by the output or the view settings.debug selects, all else as it was.
+inline Yuy2Frame referenceFrame(const Yuy2Frame& input, const FilterSettings& settings) {
+    Yuy2Frame out(input);
+    const int width = static_cast<int>(input.width() / 8 * 8), height = static_cast<int>(input.height());
+    if (width == 0) return out;
+    reference::Plane luma(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) luma.at(x, y) = input.luma(x, y);
+    const reference::Plane shown = reference::shownLuma(
+        reference::runStages(luma, settings.strength, settings.threshold4, settings.type), settings.debug);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.luma(x, y) = static_cast<std::uint8_t>(shown.at(x, y));
+    return out;
 }
 
 // Luma rows from a function of the pixel position.
