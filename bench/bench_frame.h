@@ -1,6 +1,6 @@
 #pragma once
 
-// What the benchmarks share: a noisy frame with its planes, and the rate counters.
+// What the benchmarks share: a noisy frame with its scratch, and the rate counters.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame_view.h"
-#include "luma_plane.h"
+#include "row_scratch.h"
 
 namespace quillane::bench {
 
@@ -21,22 +21,22 @@ struct Size {
 
 struct BenchFrame {
     std::vector<std::uint8_t> bytes;
-    PlaneSet planes;
+    RowScratch scratch;
     FrameView view;
     bool ready = false;
 
-    explicit BenchFrame(Size size) : bytes(std::size_t{size.width} * size.height * 2) {
+    BenchFrame(Size size, FrameLayout layout) : bytes(std::size_t{size.width} * size.height * 2) {
         std::mt19937 rng(7);
         for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-        view = FrameView{bytes.data(), static_cast<std::int32_t>(size.width * 2), size.width, size.height};
-        ready = planes.create(size.width, size.height);
+        const std::uint32_t rowBytes = layout == FrameLayout::Planar ? size.width : size.width * 2;
+        view = FrameView{bytes.data(), static_cast<std::int32_t>(rowBytes), size.width, size.height, layout};
+        ready = scratch.create(size.width);
     }
 };
 
-inline void setRates(benchmark::State& state, Size size) {
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["pixels/s"] = benchmark::Counter(frames * size.width * size.height, benchmark::Counter::kIsRate);
+inline void setRates(benchmark::State& state, double pixelsPerIteration) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["pixels/s"] = benchmark::Counter(iterations * pixelsPerIteration, benchmark::Counter::kIsRate);
 }
 
 }  // namespace quillane::bench

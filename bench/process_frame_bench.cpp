@@ -1,11 +1,10 @@
-// processFrame per path, type and frame size, in frames per second, next to
-// processFrameByStage (the same work in whole-plane passes).
+// processFrame per path, type, frame size and luma layout, in frames per second.
 
 #include <string>
 
 #include "bench_frame.h"
 #include "isa_choice.h"
-#include "pipeline.h"
+#include "process_frame.h"
 
 namespace {
 
@@ -13,33 +12,33 @@ using namespace quillane;
 using quillane::bench::BenchFrame;
 using quillane::bench::Size;
 
-using Pass = void (*)(const FrameView&, const FilterSettings&, const PlaneSet&, const Kernels&);
-
-void processFrameBench(benchmark::State& state, Pass pass, Isa isa, int type, Size size) {
-    BenchFrame frame(size);
-    if (!frame.ready) return state.SkipWithError("cannot create planes");
+void processFrameBench(benchmark::State& state, Isa isa, int type, Size size, FrameLayout layout) {
+    BenchFrame frame(size, layout);
+    if (!frame.ready) return state.SkipWithError("cannot create scratch");
     FilterSettings settings;
     settings.type = type;
     const Kernels& kernels = kernelsFor(isa);
     for (auto _ : state) {
-        pass(frame.view, settings, frame.planes, kernels);
+        processFrame(frame.view, settings, kernels, frame.scratch);
         benchmark::ClobberMemory();
     }
-    quillane::bench::setRates(state, size);
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    quillane::bench::setRates(state, static_cast<double>(size.width) * size.height);
 }
 
 const bool registered = [] {
-    struct NamedPass {
+    struct NamedLayout {
         const char* name;
-        Pass pass;
+        FrameLayout layout;
     };
-    for (NamedPass p : {NamedPass{"processFrame", processFrame}, NamedPass{"processFrameByStage", processFrameByStage}})
+    for (NamedLayout l : {NamedLayout{"processFrame", FrameLayout::PackedYuy2},
+                          NamedLayout{"processFramePlanar", FrameLayout::Planar}})
         for (Isa isa : availableIsas())
             for (int type = 0; type <= 2; ++type)
                 for (Size size : {Size{720, 480}, Size{1920, 1080}}) {
-                    const std::string name = std::string(p.name) + "/" + std::string(isaName(isa)) + "/type" +
+                    const std::string name = std::string(l.name) + "/" + std::string(isaName(isa)) + "/type" +
                                              std::to_string(type) + "/" + size.name();
-                    benchmark::RegisterBenchmark(name.c_str(), processFrameBench, p.pass, isa, type, size)
+                    benchmark::RegisterBenchmark(name.c_str(), processFrameBench, isa, type, size, l.layout)
                         ->Unit(benchmark::kMicrosecond);
                 }
     return true;

@@ -1,74 +1,125 @@
-// Each stage of the pipeline alone, per path. The 1920x32 size is one band
-// whose planes stay in L2; the frame sizes show the same work when every
-// plane pass streams through L3 or memory.
+// Each row function the product ships, alone, per path, on one row of a
+// 1080p frame (1920 samples, in L1). Before timing, each is run beside its
+// portable twin on the same random rows: a path whose output differs is
+// reported as an error instead of a time.
 
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench_frame.h"
-#include "detail.h"
 #include "isa_choice.h"
-#include "plane_transfer.h"
-#include "smoothing.h"
+#include "kernel_table.h"
 
 namespace {
 
 using namespace quillane;
-using quillane::bench::BenchFrame;
-using quillane::bench::Size;
 
-using Stage = std::function<void(BenchFrame&, const Kernels&)>;
+constexpr std::size_t kSamples = 1920;
 
-struct NamedStage {
-    const char* name;
-    Stage run;
+// A row with a guard block on each side, its data 64-byte aligned.
+class GuardedRow {
+public:
+    GuardedRow() : storage_(kSamples + 64) {
+        const auto base = reinterpret_cast<std::uintptr_t>(storage_.data());
+        data_ = reinterpret_cast<std::int16_t*>((base + 16 + 63) & ~std::uintptr_t{63});
+    }
+    GuardedRow(const GuardedRow& other) : GuardedRow() { std::copy(other.begin(), other.end(), begin()); }
+    GuardedRow& operator=(const GuardedRow&) = delete;
+
+    std::int16_t* data() const { return data_; }
+    std::int16_t* begin() const { return data_ - 8; }
+    std::int16_t* end() const { return data_ + kSamples + 8; }
+    bool operator==(const GuardedRow& other) const { return std::equal(begin(), end(), other.begin()); }
+
+private:
+    std::vector<std::int16_t> storage_;
+    std::int16_t* data_;
 };
 
-const NamedStage kStages[] = {
-    {"loadLuma", [](BenchFrame& f, const Kernels& k) { loadLuma(f.view, f.planes.lumaPlane, k); }},
-    {"smoothBinomial",
-     [](BenchFrame& f, const Kernels& k) {
-         smoothBinomial(f.planes.lumaPlane, f.planes.smoothPlane, f.planes.workPlane, k);
-     }},
-    {"smoothBox",
-     [](BenchFrame& f, const Kernels& k) { smoothBox(f.planes.lumaPlane, f.planes.smoothPlane, f.planes.workPlane, k); }},
-    {"smoothCross", [](BenchFrame& f, const Kernels& k) { smoothCross(f.planes.lumaPlane, f.planes.smoothPlane, k); }},
-    {"computeDetail",
-     [](BenchFrame& f, const Kernels& k) {
-         computeDetail(f.planes.lumaPlane, f.planes.smoothPlane, f.planes.detailPlane, k);
-     }},
-    {"refineDetail", [](BenchFrame& f, const Kernels& k) { refineDetail(f.planes.detailPlane, f.planes.workPlane, k); }},
-    {"coreDetail", [](BenchFrame& f, const Kernels& k) { coreDetail(f.planes.workPlane, 4, k); }},
-    {"scaleDetail", [](BenchFrame& f, const Kernels& k) { scaleDetail(f.planes.workPlane, 11, k); }},
-    {"recombineLuma",
-     [](BenchFrame& f, const Kernels& k) {
-         recombineLuma(f.planes.smoothPlane, f.planes.workPlane, f.planes.detailPlane, k);
-     }},
-    {"storeLuma",
-     [](BenchFrame& f, const Kernels& k) { storeLuma(f.planes.detailPlane, f.view, StoreEncoding::AsIs, k); }},
+// The rows a row function reads (three neighbours, a luma or smoothed row,
+// frame bytes) and writes.
+struct Rows {
+    GuardedRow up, centre, down, luma, outA, outB;
+    std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(2 * kSamples + 1);
+
+    explicit Rows(std::uint32_t seed) {
+        std::mt19937 rng(seed);
+        // Luma-range input keeps every row in the ranges frames give it.
+        for (GuardedRow* row : {&up, &centre, &down, &luma})
+            for (std::int16_t* s = row->begin(); s != row->end(); ++s) *s = static_cast<std::int16_t>(rng() % 256);
+        for (auto& b : frame) b = static_cast<std::uint8_t>(rng());
+    }
+    bool sameOutputs(const Rows& other) const {
+        return outA == other.outA && outB == other.outB && frame == other.frame;
+    }
+    std::uint8_t* frameRow() { return frame.data() + 1; }
 };
 
-void stageBench(benchmark::State& state, const Stage& stage, Isa isa, Size size) {
-    BenchFrame frame(size);
-    if (!frame.ready) return state.SkipWithError("cannot create planes");
+using RowCall = std::function<void(const Kernels&, Rows&)>;
+
+struct NamedRow {
+    std::string name;
+    RowCall call;
+};
+
+std::vector<NamedRow> shippedRows() {
+    const char* const kinds[] = {"binomial", "box", "cross"};
+    const char* const shown[] = {"smoothed", "detail", "refined", "cored", "scaled", "output"};
+    std::vector<NamedRow> rows;
+    for (int kind = 0; kind < 2; ++kind)
+        rows.push_back({std::string("smoothLumaAcross/") + kinds[kind], [kind](const Kernels& k, Rows& r) {
+                            k.smoothLumaAcross[kind](r.centre.data(), r.outA.data(), kSamples);
+                        }});
+    for (bool planar : {false, true}) {
+        const std::string layout = planar ? "planar" : "packed";
+        auto frameRows = [planar](const Kernels& k) -> const Kernels::FrameRows& { return planar ? k.planar : k.packed; };
+        rows.push_back({"loadLuma/" + layout, [=](const Kernels& k, Rows& r) {
+                            frameRows(k).loadLuma(r.frameRow(), r.outA.data(), kSamples);
+                        }});
+        // Every stage past the detail keeps both rows: one function serves them all.
+        for (int kind = 0; kind < 3; ++kind)
+            for (int end : {0, 1, Kernels::kShownStages - 1})
+                rows.push_back({std::string("smoothToDetail/") + kinds[kind] + "/" + (end < 2 ? shown[end] : "kept") +
+                                    "/" + layout,
+                                [=](const Kernels& k, Rows& r) {
+                                    frameRows(k).smoothToDetail[kind][end](r.up.data(), r.centre.data(), r.down.data(),
+                                                                           r.luma.data(), r.outA.data(), r.outB.data(),
+                                                                           r.frameRow(), kSamples);
+                                }});
+        for (int end = 2; end < Kernels::kShownStages; ++end)
+            rows.push_back({std::string("detailToFrame/") + shown[end] + "/" + layout, [=](const Kernels& k, Rows& r) {
+                                frameRows(k).detailToFrame[end](r.up.data(), r.centre.data(), r.down.data(),
+                                                                r.luma.data(), r.frameRow(), kSamples, 4, 11);
+                            }});
+    }
+    return rows;
+}
+
+void rowBench(benchmark::State& state, const RowCall& call, Isa isa) {
     const Kernels& kernels = kernelsFor(isa);
-    loadLuma(frame.view, frame.planes.lumaPlane, kernels);
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Rows mine(seed), twin(seed);
+        call(kernels, mine);
+        call(scalarKernels(), twin);
+        if (!mine.sameOutputs(twin)) return state.SkipWithError("differs from its portable twin");
+    }
+    Rows rows(7);
     for (auto _ : state) {
-        stage(frame, kernels);
+        call(kernels, rows);
         benchmark::ClobberMemory();
     }
-    quillane::bench::setRates(state, size);
+    quillane::bench::setRates(state, kSamples);
 }
 
 const bool registered = [] {
-    for (Isa isa : availableIsas())
-        for (const NamedStage& stage : kStages)
-            for (Size size : {Size{1920, 32}, Size{720, 480}, Size{1920, 1080}}) {
-                const std::string name =
-                    std::string("stage/") + stage.name + "/" + std::string(isaName(isa)) + "/" + size.name();
-                benchmark::RegisterBenchmark(name.c_str(), stageBench, stage.run, isa, size)
-                    ->Unit(benchmark::kMicrosecond);
-            }
+    for (const NamedRow& row : shippedRows())
+        for (Isa isa : availableIsas()) {
+            const std::string name = "row/" + row.name + "/" + std::string(isaName(isa));
+            benchmark::RegisterBenchmark(name.c_str(), rowBench, row.call, isa)->Unit(benchmark::kNanosecond);
+        }
     return true;
 }();
 

@@ -3,17 +3,19 @@
 #include <cstdint>
 
 #include "filter_settings.h"
-#include "luma_plane.h"
+#include "kernel_table.h"
+#include "row_scratch.h"
 #include "stream_format.h"
 
 namespace quillane::cli {
 
-// Cleans the luma of frames of one stream format in place. Owns the working
-// planes, so one cleaner serves one frame at a time and allocates nothing per frame.
+// Cleans the luma of frames of one stream format in place with one table of
+// row functions. Owns its scratch, so one cleaner serves one frame at a time
+// and allocates nothing per frame.
 class FrameCleaner {
 public:
-    // Throws RunError when the planes cannot be allocated.
-    FrameCleaner(const StreamFormat& format, const FilterSettings& settings);
+    // Throws RunError when the scratch cannot be allocated.
+    FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels);
 
     // `frame` holds format.frameBytes bytes; only luma bytes change.
     void clean(std::uint8_t* frame);
@@ -22,7 +24,8 @@ private:
     std::uint32_t width_, height_;
     LumaLayout layout_;
     FilterSettings settings_;
-    PlaneSet planes_;
+    const Kernels& kernels_;
+    RowScratch scratch_;
 };
 
 }  // namespace quillane::cli

@@ -23,20 +23,20 @@ unsigned workerCount(const Options& o) {
     return cores == 0 ? 1 : cores;
 }
 
-void runClean(const Options& o, const FilterSettings& settings) {
+void runClean(const Options& o, const FilterSettings& settings, const Kernels& kernels) {
     InputFile input(o.input);
     std::optional<RawGeometry> raw;
     if (o.rawWidth) raw = RawGeometry{*o.rawWidth, *o.rawHeight};
     FrameReader reader(input, raw);
     OutputFile output(o.output);
     Progress progress(o.quiet, reader.expectedFrames());
-    cleanStream(reader, output, settings, workerCount(o), progress);
+    cleanStream(reader, output, settings, kernels, workerCount(o), progress);
     output.commit();
     progress.finish();
 }
 
 int run(const Options& o) {
-    if (o.isa && !selectIsa(*o.isa)) {
+    if (o.isa && !isaAvailable(*o.isa)) {
         std::fprintf(stderr, "quillane: this processor cannot run the %s path\n", std::string(isaName(*o.isa)).c_str());
         return kExitUsage;
     }
@@ -46,8 +46,9 @@ int run(const Options& o) {
         return kExitUsage;
     }
     const FilterSettings settings = makeFilterSettings(o.strength, threshold, o.type, o.debug);
-    if (o.command == Command::Preview) runPreview(o, settings);
-    else runClean(o, settings);
+    const Kernels& kernels = kernelsFor(o.isa ? *o.isa : bestIsa());
+    if (o.command == Command::Preview) runPreview(o, settings, kernels);
+    else runClean(o, settings, kernels);
     return kExitOk;
 }
 

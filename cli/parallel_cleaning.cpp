@@ -92,10 +92,11 @@ private:
 
 }  // namespace
 
-void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, unsigned threads,
-                 Progress& progress) {
+void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
+                 unsigned threads, Progress& progress) {
     std::vector<std::unique_ptr<FrameCleaner>> cleaners;
-    for (unsigned i = 0; i < threads; ++i) cleaners.push_back(std::make_unique<FrameCleaner>(reader.format(), settings));
+    for (unsigned i = 0; i < threads; ++i)
+        cleaners.push_back(std::make_unique<FrameCleaner>(reader.format(), settings, kernels));
     output.write(reader.format().header.data(), reader.format().header.size());
 
     OrderedWorkers workers(reader, output, progress);

@@ -3,6 +3,7 @@
 #include "file_io.h"
 #include "filter_settings.h"
 #include "frame_reader.h"
+#include "kernel_table.h"
 #include "progress.h"
 
 namespace quillane::cli {
@@ -12,7 +13,7 @@ namespace quillane::cli {
 // output in input order, header and FRAME lines unchanged. At most `threads`
 // frames are held at once. The output is
 // the same for every thread count. Throws RunError.
-void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, unsigned threads,
-                 Progress& progress);
+void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
+                 unsigned threads, Progress& progress);
 
 }  // namespace quillane::cli

@@ -9,7 +9,7 @@
 
 namespace quillane::cli {
 
-void runPreview(const Options& options, const FilterSettings& settings) {
+void runPreview(const Options& options, const FilterSettings& settings, const Kernels& kernels) {
     InputFile input(options.input);
     std::optional<RawGeometry> raw;
     if (options.rawWidth) raw = RawGeometry{*options.rawWidth, *options.rawHeight};
@@ -20,7 +20,7 @@ void runPreview(const Options& options, const FilterSettings& settings) {
             throw RunError{input.name() + " has only " + std::to_string(n) + " frames; there is no frame " +
                            std::to_string(options.frame)};
     }
-    const GrayImage sheet = buildPreviewSheet(reader.format(), frame, options.frame, settings, options.threshold);
+    const GrayImage sheet = buildPreviewSheet(reader.format(), frame, options.frame, settings, kernels, options.threshold);
     const std::vector<std::uint8_t> png = encodePng(sheet);
     OutputFile output(options.output);
     output.write(png.data(), png.size());

@@ -23,9 +23,10 @@ constexpr std::array<const char*, kSheetTiles - 1> kTileLabels{
 };
 
 // The luma the cleaner gives a copy of the frame under these settings.
-GrayImage cleanedPicture(const StreamFormat& format, const Frame& frame, const FilterSettings& settings) {
+GrayImage cleanedPicture(const StreamFormat& format, const Frame& frame, const FilterSettings& settings,
+                         const Kernels& kernels) {
     std::vector<std::uint8_t> copy = frame.bytes;
-    FrameCleaner(format, settings).clean(copy.data());
+    FrameCleaner(format, settings, kernels).clean(copy.data());
     return lumaPicture(format, copy.data());
 }
 
@@ -60,7 +61,7 @@ GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame) {
 }
 
 GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                            const FilterSettings& settings, double threshold) {
+                            const FilterSettings& settings, const Kernels& kernels, double threshold) {
     const SheetLayout layout = sheetLayout(format.width, format.height);
     GrayImage sheet(layout.width, layout.height, kBackground);
     const std::uint32_t scale = layout.labelScale;
@@ -76,7 +77,7 @@ GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std:
             picture = lumaPicture(format, frame.bytes.data());
         } else {
             view.debug = tile == kOutputTile ? 0 : static_cast<std::int32_t>(tile - kFirstViewTile + 1);
-            picture = cleanedPicture(format, frame, view);
+            picture = cleanedPicture(format, frame, view, kernels);
         }
         sheet.paste(picture, layout.pictureX(tile), layout.pictureY(tile));
         labelAt(tile, 0, kTileLabels[tile]);

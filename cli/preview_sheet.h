@@ -7,6 +7,7 @@
 #include "filter_settings.h"
 #include "frame_reader.h"
 #include "gray_image.h"
+#include "kernel_table.h"
 
 namespace quillane::cli {
 
@@ -34,6 +35,6 @@ GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame);
 // The labelled sheet for `frame` (number `frameNumber`) under the settings;
 // settings.debug is ignored, each view is computed from a copy of the frame.
 GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                            const FilterSettings& settings, double threshold);
+                            const FilterSettings& settings, const Kernels& kernels, double threshold);
 
 }  // namespace quillane::cli

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "frame_view.h"
+
 namespace quillane::cli {
 
 // Largest frame the command accepts, in pixels.
 inline constexpr std::uint64_t kMaxFramePixels = std::uint64_t{1} << 28;
 
-// Where a frame keeps its luma.
-enum class LumaLayout {
-    PackedYuy2,  // Y0 U Y1 V, 2 * width bytes per row
-    Planar,      // a width x height plane first, chroma planes after it
-};
+// Where a frame keeps its luma: packed YUY2 (2 * width bytes per row), or a
+// width x height plane first, chroma planes after it.
+using LumaLayout = FrameLayout;
 
 // What every frame of a stream looks like.
 struct StreamFormat {

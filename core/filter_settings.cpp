@@ -22,11 +22,6 @@ int32_t threshold4FromThreshold(float threshold) {
     return static_cast<int32_t>(product);
 }
 
-const char* settingsError(const CpuIdLeaf1& cpu, int32_t strength, float threshold, int32_t type) {
-    if (!meetsFilterRequirement(cpu)) return kMessageProcessor;
-    return settingsError(strength, threshold, type);
-}
-
 const char* settingsError(int32_t strength, float threshold, int32_t type) {
     if (strength < 0 || strength > 128) return kMessageStrength;
     if (!thresholdInRange(threshold)) return kMessageThreshold;

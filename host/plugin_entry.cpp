@@ -1,6 +1,7 @@
 #include "filter_settings.h"
 #include "host_interface.h"
 #include "module_export.h"
+#include "plugin_contract.h"
 #include "quillane_clip.h"
 
 namespace quillane {

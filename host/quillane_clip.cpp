@@ -1,7 +1,8 @@
 #include "quillane_clip.h"
 
 #include "cpu_id_source.h"
-#include "pipeline.h"
+#include "plugin_contract.h"
+#include "process_frame.h"
 #include "zeroed_memory.h"
 
 namespace quillane {
@@ -13,11 +14,10 @@ Quillane::Quillane(const PClip& _child, int strength, float threshold, int type,
       settings(makeFilterSettings(strength, threshold, type, debug)),
       kernels(kernelsFor(bestIsa())) {
     // Members built so far are released by unwinding when ThrowError raises.
-    if (!planes.create(width, height))
-        env->ThrowError(kMessageNoMemory, width, height);
+    if (!admitsClipSize(width, height) || !scratch.create(width)) env->ThrowError(kMessageNoMemory, width, height);
     CpuIdLeaf1 leaf;
     cpuIdReader()(leaf);
-    if (const char* refusal = settingsError(leaf, strength, threshold, type)) env->ThrowError(refusal);
+    if (const char* refusal = creationRefusal(leaf, strength, threshold, type)) env->ThrowError(refusal);
 }
 
 void* Quillane::operator new(size_t bytes) noexcept { return allocateZeroed(bytes); }
@@ -29,8 +29,8 @@ PVideoFrame __stdcall Quillane::GetFrame(int n, IScriptEnvironment* env) {
     env->MakeWritable(&frame);
     BYTE* const data = frame ? frame->GetWritePtr() : nullptr;
     if (data == nullptr) env->ThrowError("QUILLANE:frame %d could not be made writable.", n);
-    const PlatformLockGuard lock(planesInUse);
-    processFrame(FrameView{data, frame->GetPitch(), width, height}, settings, planes, kernels);
+    const PlatformLockGuard lock(scratchInUse);
+    processFrame(FrameView{data, frame->GetPitch(), width, height, FrameLayout::PackedYuy2}, settings, kernels, scratch);
     return frame;
 }
 

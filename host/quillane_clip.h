@@ -4,8 +4,8 @@
 #include "fixed_width.h"
 #include "host_interface.h"
 #include "kernel_table.h"
-#include "luma_plane.h"
 #include "platform_mutex.h"
+#include "row_scratch.h"
 
 namespace quillane {
 
@@ -13,8 +13,9 @@ namespace quillane {
 // frame cleaned in place.
 class Quillane : public GenericVideoFilter {
 public:
-    // Raises a script error through env when the planes cannot be made, the
-    // processor lacks SSE2/SSE3/SSE4.1 or a parameter is out of range.
+    // Raises a script error through env when the clip's size is not taken on
+    // or its scratch cannot be made, the processor lacks SSE2/SSE3/SSE4.1 or
+    // a parameter is out of range.
     Quillane(const PClip& _child, int strength, float threshold, int type, int debug, IScriptEnvironment* env);
 
     PVideoFrame __stdcall GetFrame(int n, IScriptEnvironment* env) override;
@@ -25,14 +26,14 @@ public:
     static void operator delete(void* object) noexcept;
 
 private:
-    // Declared after the base so that the planes go before the input clip is released.
+    // Declared after the base so that the scratch goes before the input clip is released.
     uint32_t height;
     uint32_t width;
     FilterSettings settings;
     const Kernels& kernels;
-    PlaneSet planes;
-    // Some hosts ask one clip for several frames at once; the planes serve one at a time.
-    PlatformMutex planesInUse;
+    RowScratch scratch;
+    // Some hosts ask one clip for several frames at once; the scratch serves one at a time.
+    PlatformMutex scratchInUse;
 };
 
 }  // namespace quillane

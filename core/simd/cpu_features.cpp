@@ -22,7 +22,8 @@ CpuFeatures detect() {
 #if QUILLANE_HAVE_CPUID
     CpuIdLeaf1 leaf1;
     if (!readCpuIdLeaf1(leaf1)) return f;
-    f.sse41 = meetsFilterRequirement(leaf1);
+    // SSE2 (EDX bit 26), SSE3 (ECX bit 0), SSSE3 (ECX bit 9), SSE4.1 (ECX bit 19).
+    f.sse41 = (leaf1.edx >> 26 & 1u) && (leaf1.ecx & 1u) && (leaf1.ecx >> 9 & 1u) && (leaf1.ecx >> 19 & 1u);
     const bool osxsave = leaf1.ecx >> 27 & 1u;
     const bool avx = leaf1.ecx >> 28 & 1u;
     if (!f.sse41 || !osxsave || !avx) return f;

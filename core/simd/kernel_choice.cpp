@@ -3,13 +3,6 @@
 #include "cpu_features.h"
 
 namespace quillane {
-namespace {
-
-// Null until the first frame asks; then the chosen table. Racing first
-// callers store the same value.
-const Kernels* activeTable = nullptr;
-
-}  // namespace
 
 const char* isaName(Isa isa) {
     switch (isa) {
@@ -50,23 +43,6 @@ const Kernels& kernelsFor(Isa isa) {
 #endif
         default: return scalarKernels();
     }
-}
-
-const Kernels& activeKernels() {
-    const Kernels* table = __atomic_load_n(&activeTable, __ATOMIC_ACQUIRE);
-    if (table == nullptr) {
-        table = &kernelsFor(bestIsa());
-        const Kernels* expected = nullptr;
-        if (!__atomic_compare_exchange_n(&activeTable, &expected, table, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
-            table = expected;
-    }
-    return *table;
-}
-
-bool selectIsa(Isa isa) {
-    if (!isaAvailable(isa)) return false;
-    __atomic_store_n(&activeTable, &kernelsFor(isa), __ATOMIC_RELEASE);
-    return true;
 }
 
 }  // namespace quillane

@@ -1,57 +1,43 @@
 #pragma once
 
-// One table of row and span functions per instruction set, chosen at run time.
+// One table of row functions per instruction set, chosen at run time.
 
 #include "fixed_width.h"
-#include "store_encoding.h"
 
 namespace quillane {
 
 enum class Isa { Scalar, Sse41, Avx2, Avx512 };
 
-struct Kernels {
-    using LoadRow = void (*)(const uint8_t* src, int16_t* dst, size_t samples);
-    using StoreRow = void (*)(const int16_t* src, uint8_t* dst, size_t samples, StoreEncoding);
-    using HorizontalRow = void (*)(const int16_t* src, int16_t* dst, size_t samples);
-    using NeighbourRow = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
-                                  int16_t* dst, size_t samples);
-    using PairRow = void (*)(const int16_t* a, const int16_t* b, int16_t* dst, size_t samples);
-    using Span = void (*)(int16_t* data, size_t samples);
-    using SpanWith = void (*)(int16_t* data, size_t samples, int16_t value);
-    using SmoothDetail = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
-                                  const int16_t* luma, int16_t* smooth, int16_t* detail,
-                                  size_t samples);
-    using RefineToFrame = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
-                                   const int16_t* smooth, uint8_t* dst, size_t samples,
-                                   int16_t threshold, int16_t strength);
+// The stage whose result the frame shows: debug views 1 to 5, then the output.
+enum class ShownStage { Smoothed, Detail, Refined, Cored, Scaled, Output };
 
-    // The row functions that touch a frame, for one way of keeping luma in it.
+struct Kernels {
+    using LoadLuma = void (*)(const uint8_t* frameRow, int16_t* luma, size_t samples);
+    using SmoothLumaAcross = void (*)(const int16_t* luma, int16_t* across, size_t samples);
+    using SmoothToDetail = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
+                                    const int16_t* luma, int16_t* smoothed, int16_t* detail, uint8_t* frameRow,
+                                    size_t samples);
+    using DetailToFrame = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
+                                   const int16_t* smoothed, uint8_t* frameRow, size_t samples, int16_t threshold,
+                                   int16_t strength);
+
+    static constexpr int kShownStages = 6;
+
+    // The row functions that touch a frame, for one way of keeping luma in it,
+    // indexed by the stage the frame shows.
     struct FrameRows {
-        LoadRow load;
-        StoreRow store;
-        // crossRefine, core, scale, recombine and store (AsIs) of one row in one pass.
-        RefineToFrame refineToFrame;
+        LoadLuma loadLuma;
+        // [binomial, box, cross][shown]: shows the smoothed luma or the detail,
+        // or, for every later stage, keeps both rows for detailToFrame.
+        SmoothToDetail smoothToDetail[3][kShownStages];
+        // Null where the frame shows the smoothed luma or the detail.
+        DetailToFrame detailToFrame[kShownStages];
     };
 
     Isa isa;
+    SmoothLumaAcross smoothLumaAcross[2];  // binomial, box; the cross has no horizontal pass
     FrameRows packed;  // YUY2: the Y bytes at even offsets
     FrameRows planar;  // 8-bit luma planes: one byte per sample
-    HorizontalRow binomialHorizontal;
-    HorizontalRow boxHorizontal;
-    NeighbourRow binomialVertical;
-    NeighbourRow boxVertical;
-    NeighbourRow crossSmooth;  // trimmed cross, shift 7
-    NeighbourRow crossRefine;  // trimmed cross, shift 5
-    PairRow difference;
-    PairRow recombine;
-    Span sixteenths;
-    Span ninths;
-    SpanWith core;
-    SpanWith scale;
-    // The last smoothing pass with its normalisation, and difference, in one pass.
-    SmoothDetail binomialSmoothDetail;  // from the horizontal pass
-    SmoothDetail boxSmoothDetail;       // from the horizontal pass
-    SmoothDetail crossSmoothDetail;     // from the luma
 };
 
 // "scalar", "sse4.1", "avx2", "avx512"
@@ -63,11 +49,6 @@ Isa bestIsa();
 
 // The table of an available path (falls back to scalar otherwise).
 const Kernels& kernelsFor(Isa isa);
-
-// The table the public stage functions use by default: the best path unless
-// selectIsa chose another. Select before frames are in flight.
-const Kernels& activeKernels();
-bool selectIsa(Isa isa);
 
 // The tables each build provides.
 const Kernels& scalarKernels();

@@ -8,28 +8,38 @@
 namespace quillane {
 namespace {
 
+constexpr int index(ShownStage shown) { return static_cast<int>(shown); }
+
+template <class L, class Layout, Smoothing Kind>
+constexpr void fillSmoothToDetail(Kernels::SmoothToDetail (&rows)[Kernels::kShownStages]) {
+    for (auto& row : rows) row = &smoothToDetailRow<L, Layout, Kind, ShownStage::Output>;
+    rows[index(ShownStage::Smoothed)] = &smoothToDetailRow<L, Layout, Kind, ShownStage::Smoothed>;
+    rows[index(ShownStage::Detail)] = &smoothToDetailRow<L, Layout, Kind, ShownStage::Detail>;
+}
+
+template <class L, class Layout>
+constexpr Kernels::FrameRows makeFrameRows() {
+    Kernels::FrameRows rows{};
+    rows.loadLuma = &loadLumaRow<L, Layout>;
+    fillSmoothToDetail<L, Layout, Smoothing::Binomial>(rows.smoothToDetail[0]);
+    fillSmoothToDetail<L, Layout, Smoothing::Box>(rows.smoothToDetail[1]);
+    fillSmoothToDetail<L, Layout, Smoothing::Cross>(rows.smoothToDetail[2]);
+    rows.detailToFrame[index(ShownStage::Refined)] = &detailToFrameRow<L, Layout, ShownStage::Refined>;
+    rows.detailToFrame[index(ShownStage::Cored)] = &detailToFrameRow<L, Layout, ShownStage::Cored>;
+    rows.detailToFrame[index(ShownStage::Scaled)] = &detailToFrameRow<L, Layout, ShownStage::Scaled>;
+    rows.detailToFrame[index(ShownStage::Output)] = &detailToFrameRow<L, Layout, ShownStage::Output>;
+    return rows;
+}
+
 template <class L>
 constexpr Kernels makeKernels(Isa isa) {
-    return Kernels{
-        isa,
-        {&loadRow<L, PackedLuma>, &storeRow<L, PackedLuma>, &refineToFrameRow<L, PackedLuma>},
-        {&loadRow<L, PlanarLuma>, &storeRow<L, PlanarLuma>, &refineToFrameRow<L, PlanarLuma>},
-        &binomialHorizontalRow<L>,
-        &boxHorizontalRow<L>,
-        &binomialVerticalRow<L>,
-        &boxVerticalRow<L>,
-        &crossRow<L, 7>,
-        &crossRow<L, 5>,
-        &differenceRow<L>,
-        &recombineRow<L>,
-        &sixteenthsSpan<L>,
-        &ninthsSpan<L>,
-        &coreSpan<L>,
-        &scaleSpan<L>,
-        &smoothDetailRow<L, 0>,
-        &smoothDetailRow<L, 1>,
-        &smoothDetailRow<L, 2>,
-    };
+    Kernels kernels{};
+    kernels.isa = isa;
+    kernels.smoothLumaAcross[0] = &smoothLumaAcrossRow<L, Smoothing::Binomial>;
+    kernels.smoothLumaAcross[1] = &smoothLumaAcrossRow<L, Smoothing::Box>;
+    kernels.packed = makeFrameRows<L, PackedLuma>();
+    kernels.planar = makeFrameRows<L, PlanarLuma>();
+    return kernels;
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #pragma once
 
-// Row and span functions of every stage, written once over a lane type. Each
-// ISA file instantiates them with its own lane types (which have internal
-// linkage, so every instantiation stays private to the file that built it).
-// Sample counts are multiples of 8; a wide lane type hands the remainder of a
-// row to its narrower sibling `Narrow`.
+// The stages over a lane type, and the row functions that chain them. Each
+// stage is written once, as a function of the vectors it reads; the row
+// functions run the stages in the filter's order over a row and end where the
+// frame shows an earlier stage (the debug views). Each ISA file instantiates
+// them with its own lane types (which have internal linkage, so every
+// instantiation stays private to the file that built it).
+//
+// Sample counts are multiples of 8; a wide lane type hands the rest of a row
+// to its narrower sibling `Narrow`. Rows are 16-byte aligned and have a guard
+// block before and after their data, which the neighbour reads reach into.
 
 #include "fixed_width.h"
-
 #include "formulas.h"
-#include "store_encoding.h"
+#include "kernel_table.h"
 
 namespace quillane {
 namespace {
@@ -42,182 +46,129 @@ struct PlanarLuma {
     static void store(uint8_t* row, size_t i, typename V::Vec v) { V::storePlanarLuma(row + i, v); }
 };
 
-template <class L, class Layout>
-void loadRow(const uint8_t* src, int16_t* dst, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(dst + i, Layout::template load<V>(src, i)); };
-    forEachSpan<L>(0, samples, fn);
+enum class Smoothing { Binomial, Box, Cross };
+
+// ---- The stages, a vector at a time ----
+
+template <class V, class Layout>
+typename V::Vec loadLuma(const uint8_t* frameRow, size_t i) {
+    return Layout::template load<V>(frameRow, i);
 }
 
-template <class L, class Layout>
-void storeRow(const int16_t* src, uint8_t* dst, size_t samples, StoreEncoding encoding) {
-    auto run = [&](auto encode) {
-        auto fn = [&]<class V>(size_t i) {
-            Layout::template store<V>(dst, i, encode.template operator()<V>(V::load(src + i)));
-        };
-        forEachSpan<L>(0, samples, fn);
-    };
-    switch (encoding) {
-        case StoreEncoding::AsIs:
-            run([]<class V>(typename V::Vec s) { return s; });
-            break;
-        case StoreEncoding::Plus128:
-            run([]<class V>(typename V::Vec s) { return V::add(s, V::set1(128)); });
-            break;
-        case StoreEncoding::QuarterPlus128:
-            run([]<class V>(typename V::Vec s) { return V::add(V::srai(s, 2), V::set1(128)); });
-            break;
-    }
+// The horizontal pass of the separable kernels: (1, 2, 1) or (1, 1, 1), wrapping.
+template <class V, Smoothing Kind>
+typename V::Vec smoothLumaAcross(const int16_t* luma, size_t i) {
+    const auto c = V::load(luma + i);
+    const auto sides = V::add(V::loadu(luma + i - 1), V::loadu(luma + i + 1));
+    return V::add(sides, Kind == Smoothing::Binomial ? V::add(c, c) : c);
 }
 
-// (1, 2, 1) along the row, wrapping.
-template <class L>
-void binomialHorizontalRow(const int16_t* src, int16_t* dst, size_t samples) {
-    auto fn = [&]<class V>(size_t i) {
-        const auto c = V::load(src + i);
-        V::store(dst + i, V::add(V::add(V::loadu(src + i - 1), V::loadu(src + i + 1)), V::add(c, c)));
-    };
-    forEachSpan<L>(0, samples, fn);
-}
-
-// (1, 1, 1) along the row, wrapping.
-template <class L>
-void boxHorizontalRow(const int16_t* src, int16_t* dst, size_t samples) {
-    auto fn = [&]<class V>(size_t i) {
-        V::store(dst + i, V::add(V::add(V::loadu(src + i - 1), V::load(src + i)), V::loadu(src + i + 1)));
-    };
-    forEachSpan<L>(0, samples, fn);
-}
-
-template <class V>
-typename V::Vec binomialVerticalAt(const int16_t* up, const int16_t* centre, const int16_t* down,
-                                   size_t i) {
-    const auto c = V::load(centre + i);
-    return V::add(V::add(V::load(up + i), V::load(down + i)), V::add(c, c));
-}
-
-template <class V>
-typename V::Vec boxVerticalAt(const int16_t* up, const int16_t* centre, const int16_t* down,
-                              size_t i) {
-    return V::add(V::add(V::load(up + i), V::load(centre + i)), V::load(down + i));
-}
-
-template <class L>
-void binomialVerticalRow(const int16_t* up, const int16_t* centre, const int16_t* down,
-                         int16_t* dst, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(dst + i, binomialVerticalAt<V>(up, centre, down, i)); };
-    forEachSpan<L>(0, samples, fn);
-}
-
-template <class L>
-void boxVerticalRow(const int16_t* up, const int16_t* centre, const int16_t* down,
-                    int16_t* dst, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(dst + i, boxVerticalAt<V>(up, centre, down, i)); };
-    forEachSpan<L>(0, samples, fn);
-}
-
-// thirdsScale(crossTrimmedSum(centre, left, right, up, down), Shift) at sample i.
+// thirdsScale(crossTrimmedSum(centre, left, right, up, down), Shift).
 template <class V, int Shift>
-typename V::Vec crossAt(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
+typename V::Vec crossTrimmedMean(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
     const auto t = crossTrimmedSum<V>(V::load(centre + i), V::loadu(centre + i - 1), V::loadu(centre + i + 1),
                                       V::load(up + i), V::load(down + i));
     return thirdsScale<V>(t, Shift);
 }
 
+// The smoothed luma: the vertical pass over the horizontal rows and its
+// normalisation, or the cross over the luma rows.
+template <class V, Smoothing Kind>
+typename V::Vec smoothLuma(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
+    if constexpr (Kind == Smoothing::Cross) {
+        return crossTrimmedMean<V, 7>(up, centre, down, i);
+    } else {
+        const auto c = V::load(centre + i);
+        const auto sides = V::add(V::load(up + i), V::load(down + i));
+        if constexpr (Kind == Smoothing::Binomial)
+            return V::srli(V::add(sides, V::add(c, c)), 4);
+        else
+            return ninthsScale<V>(V::add(sides, c));
+    }
+}
+
+template <class V>
+typename V::Vec computeDetail(typename V::Vec luma, typename V::Vec smoothed) { return V::sub(luma, smoothed); }
+
+template <class V>
+typename V::Vec refineDetail(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
+    return crossTrimmedMean<V, 5>(up, centre, down, i);
+}
+
 // Keeps samples whose magnitude exceeds the threshold, clears the rest.
 template <class V>
-typename V::Vec cored(typename V::Vec r, int16_t threshold) {
-    return V::keepAbove(V::abs(r), V::set1(threshold), r);
+typename V::Vec coreDetail(typename V::Vec refined, int16_t threshold) {
+    return V::keepAbove(V::abs(refined), V::set1(threshold), refined);
 }
 
 // (r * strength, low 16 bits) >> 5, arithmetic.
 template <class V>
-typename V::Vec scaled(typename V::Vec r, int16_t strength) {
-    return V::srai(V::mullo(r, V::set1(strength)), 5);
+typename V::Vec scaleDetail(typename V::Vec cored, int16_t strength) {
+    return V::srai(V::mullo(cored, V::set1(strength)), 5);
 }
 
-// clamp(sat(smooth + correction), 0, 255).
+// clamp(sat(smoothed + scaled), 0, 255).
 template <class V>
-typename V::Vec recombined(typename V::Vec smooth, typename V::Vec correction) {
-    return V::clampByte(V::adds(smooth, correction));
+typename V::Vec recombineLuma(typename V::Vec smoothed, typename V::Vec scaled) {
+    return V::clampByte(V::adds(smoothed, scaled));
 }
 
-template <class L, int Shift>
-void crossRow(const int16_t* up, const int16_t* centre, const int16_t* down,
-              int16_t* dst, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(dst + i, crossAt<V, Shift>(up, centre, down, i)); };
-    forEachSpan<L>(0, samples, fn);
+// The encodings of the views, in 16 bits; the store keeps the low byte.
+template <class V>
+typename V::Vec plus128(typename V::Vec s) { return V::add(s, V::set1(128)); }
+template <class V>
+typename V::Vec quarterPlus128(typename V::Vec s) { return V::add(V::srai(s, 2), V::set1(128)); }
+
+template <class V, class Layout>
+void storeLuma(uint8_t* frameRow, size_t i, typename V::Vec v) {
+    Layout::template store<V>(frameRow, i, v);
 }
 
-// The detail path from the detail rows to the frame's Y bytes in one pass,
-// without the refined row ever leaving registers.
+// ---- The row functions ----
+
 template <class L, class Layout>
-void refineToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* down,
-                      const int16_t* smooth, uint8_t* dst, size_t samples, int16_t threshold,
-                      int16_t strength) {
+void loadLumaRow(const uint8_t* frameRow, int16_t* luma, size_t samples) {
+    auto fn = [&]<class V>(size_t i) { V::store(luma + i, loadLuma<V, Layout>(frameRow, i)); };
+    forEachSpan<L>(0, samples, fn);
+}
+
+template <class L, Smoothing Kind>
+void smoothLumaAcrossRow(const int16_t* luma, int16_t* across, size_t samples) {
+    auto fn = [&]<class V>(size_t i) { V::store(across + i, smoothLumaAcross<V, Kind>(luma, i)); };
+    forEachSpan<L>(0, samples, fn);
+}
+
+// smoothLuma and computeDetail of one row, from the three rows around it
+// (horizontal passes, or luma for the cross); the frame shows the smoothed
+// luma or the detail when Shown says so, else both rows are kept.
+template <class L, class Layout, Smoothing Kind, ShownStage Shown>
+void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* down, const int16_t* luma,
+                       int16_t* smoothed, int16_t* detail, uint8_t* frameRow, size_t samples) {
     auto fn = [&]<class V>(size_t i) {
-        const auto r = scaled<V>(cored<V>(crossAt<V, 5>(up, centre, down, i), threshold), strength);
-        Layout::template store<V>(dst, i, recombined<V>(V::load(smooth + i), r));
+        const auto s = smoothLuma<V, Kind>(up, centre, down, i);
+        if constexpr (Shown == ShownStage::Smoothed) return storeLuma<V, Layout>(frameRow, i, s);
+        const auto d = computeDetail<V>(V::load(luma + i), s);
+        if constexpr (Shown == ShownStage::Detail) return storeLuma<V, Layout>(frameRow, i, plus128<V>(d));
+        V::store(smoothed + i, s);
+        V::store(detail + i, d);
     };
     forEachSpan<L>(0, samples, fn);
 }
 
-// a - b, wrapping.
-template <class L>
-void differenceRow(const int16_t* a, const int16_t* b, int16_t* dst, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(dst + i, V::sub(V::load(a + i), V::load(b + i))); };
-    forEachSpan<L>(0, samples, fn);
-}
-
-template <class L>
-void recombineRow(const int16_t* smooth, const int16_t* correction, int16_t* dst, size_t samples) {
+// refineDetail to storeLuma of one row, from the three detail rows around it
+// and its smoothed row; ends at the stage Shown names.
+template <class L, class Layout, ShownStage Shown>
+void detailToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* down, const int16_t* smoothed,
+                      uint8_t* frameRow, size_t samples, int16_t threshold, int16_t strength) {
     auto fn = [&]<class V>(size_t i) {
-        V::store(dst + i, recombined<V>(V::load(smooth + i), V::load(correction + i)));
+        auto r = refineDetail<V>(up, centre, down, i);
+        if constexpr (Shown == ShownStage::Refined) return storeLuma<V, Layout>(frameRow, i, quarterPlus128<V>(r));
+        r = coreDetail<V>(r, threshold);
+        if constexpr (Shown == ShownStage::Cored) return storeLuma<V, Layout>(frameRow, i, quarterPlus128<V>(r));
+        r = scaleDetail<V>(r, strength);
+        if constexpr (Shown == ShownStage::Scaled) return storeLuma<V, Layout>(frameRow, i, plus128<V>(r));
+        storeLuma<V, Layout>(frameRow, i, recombineLuma<V>(V::load(smoothed + i), r));
     };
-    forEachSpan<L>(0, samples, fn);
-}
-
-// Logical shift right by 4: the binomial normalisation.
-template <class L>
-void sixteenthsSpan(int16_t* data, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(data + i, V::srli(V::load(data + i), 4)); };
-    forEachSpan<L>(0, samples, fn);
-}
-
-template <class L>
-void ninthsSpan(int16_t* data, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(data + i, ninthsScale<V>(V::load(data + i))); };
-    forEachSpan<L>(0, samples, fn);
-}
-
-// The last smoothing pass, its normalisation and the difference from the luma
-// in one pass: the smoothed row (from the three source rows) and luma - smoothed.
-// Kind 0 binomial, 1 box (sources: horizontal pass), 2 cross (sources: luma).
-template <class L, int Kind>
-void smoothDetailRow(const int16_t* up, const int16_t* centre, const int16_t* down,
-                     const int16_t* luma, int16_t* smooth, int16_t* detail, size_t samples) {
-    auto fn = [&]<class V>(size_t i) {
-        typename V::Vec s;
-        if constexpr (Kind == 0)
-            s = V::srli(binomialVerticalAt<V>(up, centre, down, i), 4);
-        else if constexpr (Kind == 1)
-            s = ninthsScale<V>(boxVerticalAt<V>(up, centre, down, i));
-        else
-            s = crossAt<V, 7>(up, centre, down, i);
-        V::store(smooth + i, s);
-        V::store(detail + i, V::sub(V::load(luma + i), s));
-    };
-    forEachSpan<L>(0, samples, fn);
-}
-
-template <class L>
-void coreSpan(int16_t* data, size_t samples, int16_t threshold) {
-    auto fn = [&]<class V>(size_t i) { V::store(data + i, cored<V>(V::load(data + i), threshold)); };
-    forEachSpan<L>(0, samples, fn);
-}
-
-template <class L>
-void scaleSpan(int16_t* data, size_t samples, int16_t strength) {
-    auto fn = [&]<class V>(size_t i) { V::store(data + i, scaled<V>(V::load(data + i), strength)); };
     forEachSpan<L>(0, samples, fn);
 }
 

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "command_runner.h"
-#include "pipeline.h"
+#include "process_frame.h"
 
 namespace quillane::test {
 namespace {
@@ -64,11 +64,11 @@ TEST_F(CleanCommand, RawFramesAreCleanedExactlyAsProcessFrameCleansThem) {
         SCOPED_TRACE(c.options);
         ASSERT_EQ(run(std::string("quillane --quiet --raw 38x7 ") + c.options + " in.yuy2 out.yuy2").status, 0);
         std::string expected = input;
-        PlaneSet planes;
-        ASSERT_TRUE(planes.create(w, h));
+        RowScratch scratch;
+        ASSERT_TRUE(scratch.create(w));
         for (std::size_t f = 0; f < 3; ++f) {
             auto* frame = reinterpret_cast<std::uint8_t*>(expected.data()) + f * w * h * 2;
-            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings, planes, scalarKernels());
+            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings, scalarKernels(), scratch);
         }
         EXPECT_EQ(read("out.yuy2"), expected);
     }

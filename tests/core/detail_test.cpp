@@ -1,16 +1,19 @@
-// The detail path one stage at a time on a single sample and its cross:
+// The detail path on a single sample and its cross, stage by stage:
 // refinement, coring at and around the threshold, scaling with and without
-// the 16-bit wrap, and the final clamp.
+// the 16-bit wrap, and the final clamp. The exact values hold for the
+// reference's stages; every path's detail row shows them in each view.
 
 #include <gtest/gtest.h>
 
-#include "detail.h"
+#include <vector>
+
 #include "filter_harness.h"
-#include "isa_choice.h"
-#include "luma_plane.h"
+#include "kernel_table.h"
 
 namespace quillane {
 namespace {
+
+namespace ref = reference;
 
 struct DetailCase {
     int centre, left, right, up, down;
@@ -45,88 +48,67 @@ const DetailCase kCases[] = {
     {1, 0, 1, 0, 0, 80, 0, 32, 3, 3, 3, 83},
 };
 
-class DetailPath : public ::testing::TestWithParam<Isa> {
-protected:
-    static constexpr int kX = 3, kY = 1;
-    void SetUp() override {
-        for (LumaPlane* p : {&smooth, &detailPlane, &work}) ASSERT_TRUE(createLumaPlane(*p, 8, 3));
-    }
-    void TearDown() override {
-        for (LumaPlane* p : {&smooth, &detailPlane, &work}) releaseLumaPlane(*p);
-    }
-    void setDetail(const DetailCase& c) {
-        for (std::int64_t y = 0; y < 3; ++y)
-            for (int x = 0; x < 8; ++x) rowData(detailPlane, y)[x] = 0;
-        rowData(detailPlane, kY)[kX] = static_cast<std::int16_t>(c.centre);
-        rowData(detailPlane, kY)[kX - 1] = static_cast<std::int16_t>(c.left);
-        rowData(detailPlane, kY)[kX + 1] = static_cast<std::int16_t>(c.right);
-        rowData(detailPlane, kY - 1)[kX] = static_cast<std::int16_t>(c.up);
-        rowData(detailPlane, kY + 1)[kX] = static_cast<std::int16_t>(c.down);
-        for (std::int64_t y = 0; y < 3; ++y) fillGuardBlocks(detailPlane, y);
-        fillGuardRows(detailPlane);
-        for (std::int64_t y = 0; y < 3; ++y)
-            for (int x = 0; x < 8; ++x) rowData(smooth, y)[x] = static_cast<std::int16_t>(c.smooth);
-    }
-    int at(const LumaPlane& p) const { return rowData(p, kY)[kX]; }
+// The case's detail cross at sample (3, 1) of an 8x3 plane of zeros.
+constexpr int kX = 3, kY = 1;
+ref::Plane detailPlane(const DetailCase& c) {
+    ref::Plane d(8, 3);
+    d.at(kX, kY) = c.centre;
+    d.at(kX - 1, kY) = c.left;
+    d.at(kX + 1, kY) = c.right;
+    d.at(kX, kY - 1) = c.up;
+    d.at(kX, kY + 1) = c.down;
+    return d;
+}
 
-    LumaPlane smooth, detailPlane, work;
-};
-
-TEST_P(DetailPath, EachStageOnOneSample) {
-    const Kernels& k = kernelsFor(GetParam());
+TEST(DetailPath, EachStageOnOneSampleInTheReference) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "centre " << c.centre << " left " << c.left << " strength " << c.strength
                                         << " threshold4 " << c.threshold4);
-        setDetail(c);
-        refineDetail(detailPlane, work, k);
-        EXPECT_EQ(at(work), c.refined);
-        coreDetail(work, c.threshold4, k);
-        EXPECT_EQ(at(work), c.cored);
-        scaleDetail(work, c.strength, k);
-        EXPECT_EQ(at(work), c.scaled);
-        recombineLuma(smooth, work, detailPlane, k);
-        EXPECT_EQ(at(detailPlane), c.output);
+        const ref::Plane refined = ref::refineDetail(detailPlane(c));
+        EXPECT_EQ(refined.at(kX, kY), c.refined);
+        const ref::Plane cored = ref::coreDetail(refined, c.threshold4);
+        EXPECT_EQ(cored.at(kX, kY), c.cored);
+        const ref::Plane scaled = ref::scaleDetail(cored, c.strength);
+        EXPECT_EQ(scaled.at(kX, kY), c.scaled);
+        EXPECT_EQ(ref::recombineLuma(ref::Plane(8, 3, c.smooth), scaled).at(kX, kY), c.output);
     }
 }
 
-TEST_P(DetailPath, CoringAndScalingReachTheGuardsToo) {
-    // Whole-plane passes: guards stay copies of the processed edge samples.
-    const Kernels& k = kernelsFor(GetParam());
-    for (std::size_t i = 0; i < work.storageSamples(); ++i) work.storage()[i] = static_cast<std::int16_t>(i % 7 - 3);
-    coreDetail(work, 2, k);
-    scaleDetail(work, 64, k);
-    for (std::size_t i = 0; i < work.storageSamples(); ++i) {
-        const int r = static_cast<int>(i % 7) - 3;
-        EXPECT_EQ(work.storage()[i], (r == 3 || r == -3) ? r * 2 : 0) << i;
+class DetailRow : public ::testing::TestWithParam<Isa> {
+protected:
+    void SetUp() override {
+        if (!isaAvailable(GetParam())) GTEST_SKIP() << "path " << isaName(GetParam()) << " is not available";
     }
-}
+};
 
-TEST_P(DetailPath, DifferenceWrapsAndRecombinationClamps) {
+// The detail row of every path writes each stage's value as its view encodes it.
+TEST_P(DetailRow, EachViewOfOneSample) {
     const Kernels& k = kernelsFor(GetParam());
-    LumaPlane luma;
-    ASSERT_TRUE(createLumaPlane(luma, 8, 3));
-    const int lumaValues[] = {0, 255, 10, 200, 32767, -32768, 5, 128};
-    const int smoothValues[] = {255, 0, 10, 20, -1, 1, 300, 128};
-    for (std::int64_t y = 0; y < 3; ++y)
-        for (int x = 0; x < 8; ++x) {
-            rowData(luma, y)[x] = static_cast<std::int16_t>(lumaValues[x]);
-            rowData(smooth, y)[x] = static_cast<std::int16_t>(smoothValues[x]);
+    alignas(64) std::int16_t detail[3][24] = {};
+    alignas(64) std::int16_t smooth[8];
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "centre " << c.centre << " left " << c.left << " strength " << c.strength
+                                        << " threshold4 " << c.threshold4);
+        const ref::Plane d = detailPlane(c);
+        // Data at offset 8 of each row, guard blocks replicating its ends.
+        for (int y = 0; y < 3; ++y)
+            for (int x = -8; x < 16; ++x) detail[y][8 + x] = static_cast<std::int16_t>(d.nearest(x, y));
+        for (auto& s : smooth) s = static_cast<std::int16_t>(c.smooth);
+        struct View { ShownStage shown; int expected; };
+        for (const View v : {View{ShownStage::Refined, ref::quarterPlus128(c.refined)},
+                             View{ShownStage::Cored, ref::quarterPlus128(c.cored)},
+                             View{ShownStage::Scaled, ref::plus128(c.scaled)}, View{ShownStage::Output, c.output}}) {
+            std::uint8_t frame[16] = {};
+            k.packed.detailToFrame[static_cast<int>(v.shown)](detail[0] + 8, detail[1] + 8, detail[2] + 8, smooth,
+                                                               frame, 8, static_cast<std::int16_t>(c.threshold4),
+                                                               static_cast<std::int16_t>(c.strength));
+            EXPECT_EQ(frame[2 * kX], v.expected) << "view " << static_cast<int>(v.shown) + 1;
         }
-    computeDetail(luma, smooth, detailPlane, k);
-    const int differences[] = {-255, 255, 0, 180, -32768, 32767, -295, 0};
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(rowData(detailPlane, 2)[x], differences[x]) << x;
-    EXPECT_EQ(rowData(detailPlane, 3)[-8], -255);  // guard row and block follow the edge sample
-
-    // sat(smooth + correction) then clamp to 0..255.
-    for (std::int64_t y = 0; y < 3; ++y)
-        for (int x = 0; x < 8; ++x) rowData(work, y)[x] = static_cast<std::int16_t>(x % 2 ? 32767 : -32768);
-    recombineLuma(smooth, work, detailPlane, k);
-    const int clamped[] = {0, 255, 0, 255, 0, 255, 0, 255};
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(rowData(detailPlane, 1)[x], clamped[x]) << x;
-    releaseLumaPlane(luma);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DetailPath, ::testing::ValuesIn(availableIsas()), test::isaParamName);
+INSTANTIATE_TEST_SUITE_P(Paths, DetailRow, ::testing::Values(Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512),
+                         test::isaParamName);
 
 }  // namespace
 }  // namespace quillane

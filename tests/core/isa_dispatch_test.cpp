@@ -35,16 +35,5 @@ TEST(IsaDispatch, EachPathHasItsOwnTableOrFallsBackToScalar) {
     }
 }
 
-TEST(IsaDispatch, SelectionRefusesAMissingPathAndKeepsTheActiveOne) {
-    const Isa before = activeKernels().isa;
-    for (Isa isa : {Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512}) {
-        SCOPED_TRACE(std::string(isaName(isa)));
-        const Isa active = activeKernels().isa;
-        EXPECT_EQ(selectIsa(isa), isaAvailable(isa));
-        EXPECT_EQ(activeKernels().isa, isaAvailable(isa) ? isa : active);
-    }
-    ASSERT_TRUE(selectIsa(before));
-}
-
 }  // namespace
 }  // namespace quillane

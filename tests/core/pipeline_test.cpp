@@ -162,18 +162,18 @@ TEST_P(Pipeline, FramesNarrowerThanABlockAreLeftAlone) {
         }
 }
 
-TEST_P(Pipeline, ReusedPlanesGiveWhatFreshPlanesGive) {
+TEST_P(Pipeline, ReusedScratchGivesWhatFreshScratchGives) {
     std::mt19937 rng(11);
     const Kernels& k = kernelsFor(GetParam());
     for (int type = 0; type < 3; ++type) {
-        PlaneSet shared;
-        ASSERT_TRUE(shared.create(40, 6));
+        RowScratch shared;
+        ASSERT_TRUE(shared.create(40));
         for (int round = 0; round < 3; ++round) {
             test::Yuy2Frame a(40, 6);
             a.fillRandom(rng);
             test::Yuy2Frame b(a);
             const FilterSettings settings{round * 40, round * 100, type, round};
-            processFrame(a.view(), settings, shared, k);
+            processFrame(a.view(), settings, k, shared);
             test::runFilter(b, settings, k);
             EXPECT_EQ(a.bytes(), b.bytes()) << "type " << type << " round " << round;
         }

@@ -38,8 +38,8 @@ protected:
     }
 
     // Cleans the frame and the same luma as a planar plane (at its own pitch,
-    // one byte off alignment) with `planes`, and expects the reference's bytes.
-    void expectReference(const Yuy2Frame& input, const FilterSettings& s, const PlaneSet& planes) {
+    // one byte off alignment) with `scratch`, and expects the reference's bytes.
+    void expectReference(const Yuy2Frame& input, const FilterSettings& s, RowScratch& scratch) {
         const std::string what = std::to_string(input.width()) + "x" + std::to_string(input.height()) + " pitch " +
                                  std::to_string(input.pitch()) + " misaligned by " +
                                  std::to_string(input.misalignment()) + " strength " + std::to_string(s.strength) +
@@ -49,7 +49,7 @@ protected:
         const Kernels& kernels = kernelsFor(GetParam());
 
         Yuy2Frame packed(input);
-        processFrame(packed.view(), s, planes, kernels);
+        processFrame(packed.view(), s, kernels, scratch);
         ASSERT_TRUE(packed.bytes() == expected.bytes())
             << "packed " << what << ": " << firstDifference(packed.bytes(), expected.bytes(), input.pitch());
 
@@ -62,16 +62,16 @@ protected:
         std::vector<std::uint8_t> want = planar;
         for (std::uint32_t y = 0; y < height; ++y)
             for (std::uint32_t x = 0; x < width; ++x) want[1 + y * pitch + x] = expected.luma(x, y);
-        processPlanarLuma(PlanarLumaView{planar.data() + 1, static_cast<std::int32_t>(pitch), width, height}, s,
-                          planes, kernels);
+        processFrame(FrameView{planar.data() + 1, static_cast<std::int32_t>(pitch), width, height, FrameLayout::Planar},
+                     s, kernels, scratch);
         ASSERT_TRUE(planar == want) << "planar at pitch " << pitch << ", " << what << ": "
                                     << firstDifference(planar, want, pitch, 1);
     }
 
     void expectReference(const Yuy2Frame& input, const FilterSettings& s) {
-        PlaneSet planes;
-        ASSERT_TRUE(planes.create(input.width(), input.height()));
-        expectReference(input, s, planes);
+        RowScratch scratch;
+        ASSERT_TRUE(scratch.create(input.width()));
+        expectReference(input, s, scratch);
     }
 
     std::mt19937 rng{99};
@@ -145,8 +145,8 @@ const std::int32_t kDebugValues[] = {0, 1, 2, 3, 4, 5, -1, 6};
 TEST_P(MatchesReference, EveryViewWithScratchReusedFromCaseToCase) {
     for (const Geometry& g : kGeometries) {
         // Whatever one case leaves in the scratch must not reach the next.
-        PlaneSet reused;
-        ASSERT_TRUE(reused.create(g.width, g.height));
+        RowScratch reused;
+        ASSERT_TRUE(reused.create(g.width));
         for (std::int32_t type = 0; type <= 2; ++type)
             for (const StrengthAndThreshold& st : kStrengthsAndThresholds)
                 for (std::int32_t debug : kDebugValues)

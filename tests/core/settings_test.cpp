@@ -1,5 +1,5 @@
 // Settings shared by every front end: threshold4, and the refusals with their
-// exact messages in the plugin's order.
+// exact messages in their order.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 
 namespace quillane {
 namespace {
-
-constexpr CpuIdLeaf1 kCapable{(1u << 0) | (1u << 19), 1u << 26};
 
 TEST(Threshold4, SinglePrecisionProductTruncated) {
     struct Case { double threshold; std::int32_t expected; };
@@ -34,45 +32,38 @@ TEST(Threshold4, OutOfRangeDoublesBecomeInfinitiesNotUndefinedConversions) {
 }
 
 struct RefusalCase {
-    CpuIdLeaf1 cpu;
     std::int32_t strength;
     double threshold;
     std::int32_t type;
     const char* message;  // nullptr: accepted
 };
 
-TEST(SettingsError, FirstFailingTestInThePluginsOrder) {
-    const CpuIdLeaf1 noSse41{1u << 0, 1u << 26}, noSse3{1u << 19, 1u << 26}, noSse2{(1u << 0) | (1u << 19), 0};
+TEST(SettingsError, FirstFailingTestInOrder) {
     const double nan = std::nan("");
     const RefusalCase cases[] = {
-        {kCapable, 11, 1.0, 0, nullptr},
-        {kCapable, 0, 0.0, 0, nullptr},
-        {kCapable, 128, 128.0, 2, nullptr},
-        {kCapable, 11, -0.0, 1, nullptr},
-        {kCapable, -1, 1.0, 0, kMessageStrength},
-        {kCapable, 129, 1.0, 0, kMessageStrength},
-        {kCapable, 11, -0.01, 0, kMessageThreshold},
-        {kCapable, 11, 128.01, 0, kMessageThreshold},
-        {kCapable, 11, nan, 0, kMessageThreshold},
-        {kCapable, 11, 1e300, 0, kMessageThreshold},
-        {kCapable, 11, 1.0, -1, kMessageType},
-        {kCapable, 11, 1.0, 3, kMessageType},
-        {kCapable, 200, 1.0, 7, kMessageStrength},
-        {kCapable, 11, 500.0, 7, kMessageThreshold},
-        {noSse41, 200, 1.0, 0, kMessageProcessor},
-        {noSse3, 11, 1.0, 0, kMessageProcessor},
-        {noSse2, 11, 1.0, 0, kMessageProcessor},
+        {11, 1.0, 0, nullptr},
+        {0, 0.0, 0, nullptr},
+        {128, 128.0, 2, nullptr},
+        {11, -0.0, 1, nullptr},
+        {-1, 1.0, 0, kMessageStrength},
+        {129, 1.0, 0, kMessageStrength},
+        {11, -0.01, 0, kMessageThreshold},
+        {11, 128.01, 0, kMessageThreshold},
+        {11, nan, 0, kMessageThreshold},
+        {11, 1e300, 0, kMessageThreshold},
+        {11, 1.0, -1, kMessageType},
+        {11, 1.0, 3, kMessageType},
+        {200, 1.0, 7, kMessageStrength},
+        {11, 500.0, 7, kMessageThreshold},
     };
     for (const auto& c : cases) {
-        const char* got = settingsError(c.cpu, c.strength, thresholdToSingle(c.threshold), c.type);
+        const char* got = settingsError(c.strength, thresholdToSingle(c.threshold), c.type);
         EXPECT_EQ(std::string(got ? got : "accepted"), std::string(c.message ? c.message : "accepted"))
             << "strength " << c.strength << " threshold " << c.threshold << " type " << c.type;
     }
 }
 
 TEST(SettingsError, MessagesAreExact) {
-    EXPECT_STREQ(kMessageNotYuy2, "Quillane: Requires YUY2 input");
-    EXPECT_STREQ(kMessageProcessor, "QUILLANE:this machine do not support SSE2/3/4.");
     EXPECT_STREQ(kMessageStrength, "QUILLANE:strength must be 0 to 128.");
     EXPECT_STREQ(kMessageThreshold, "QUILLANE:threshold must be 0 to 128.");
     EXPECT_STREQ(kMessageType, "QUILLANE:type must be 0 to 2.");
@@ -85,16 +76,6 @@ TEST(SettingsError, DebugIsNeverRefused) {
         EXPECT_EQ(s.debug, debug);
         EXPECT_EQ(s.strength, 11);
         EXPECT_EQ(s.threshold4, 4);
-    }
-}
-
-TEST(ProcessorRequirement, ReadsTheThreeFeatureBits) {
-    EXPECT_TRUE(meetsFilterRequirement(kCapable));
-    EXPECT_TRUE(meetsFilterRequirement(CpuIdLeaf1{0xFFFFFFFFu, 0xFFFFFFFFu}));
-    for (int bit = 0; bit < 32; ++bit) {
-        const bool needed = bit == 0 || bit == 19;
-        EXPECT_EQ(meetsFilterRequirement(CpuIdLeaf1{0xFFFFFFFFu & ~(1u << bit), 0xFFFFFFFFu}), !needed) << "ecx " << bit;
-        EXPECT_EQ(meetsFilterRequirement(CpuIdLeaf1{0xFFFFFFFFu, 0xFFFFFFFFu & ~(1u << bit)}), bit != 26) << "edx " << bit;
     }
 }
 

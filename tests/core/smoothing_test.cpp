@@ -7,8 +7,6 @@
 
 #include "filter_harness.h"
 #include "isa_choice.h"
-#include "plane_transfer.h"
-#include "smoothing.h"
 
 namespace quillane {
 namespace {
@@ -119,29 +117,22 @@ TEST(Smoothing, PixelsBeyondTheLastBlockNeitherReadNorWritten) {
 }
 
 TEST(Smoothing, BinomialNormalisationTruncates) {
+    // The vertical sum of the horizontal rows up + 2 centre + down, with only up set.
     struct Sum { std::int16_t sum, expected; };
+    alignas(64) std::int16_t up[64], zero[64] = {}, smoothed[64], detail[64];
     for (Isa isa : availableIsas())
         for (Sum s : {Sum{15, 0}, Sum{16, 1}, Sum{200, 12}, Sum{4079, 254}, Sum{4080, 255}, Sum{-16, 4095}}) {
-            alignas(16) std::int16_t data[64];
-            for (auto& d : data) d = s.sum;
-            kernelsFor(isa).sixteenths(data, 64);
-            for (auto d : data) EXPECT_EQ(d, s.expected) << isaName(isa) << " sum " << s.sum;
+            for (auto& u : up) u = s.sum;
+            kernelsFor(isa).packed.smoothToDetail[0][static_cast<int>(ShownStage::Output)](up, zero, zero, zero, smoothed,
+                                                                                         detail, nullptr, 64);
+            for (auto d : smoothed) EXPECT_EQ(d, s.expected) << isaName(isa) << " sum " << s.sum;
         }
 }
 
 TEST(Smoothing, EveryTypeBeyondOneSelectsTheCross) {
     const Rows in = test::lumaGrid(16, 4, [](int x, int y) { return (x * 37 + y * 91) % 256; });
-    PlaneSet a, b;
-    ASSERT_TRUE(a.create(16, 4));
-    ASSERT_TRUE(b.create(16, 4));
-    auto frame = frameFromRows(in);
-    for (PlaneSet* set : {&a, &b}) loadLuma(frame.view(), set->lumaPlane, scalarKernels());
-    smoothLuma(2, a.lumaPlane, a.smoothPlane, a.workPlane, scalarKernels());
-    for (int type : {3, -1, 1000}) {
-        smoothLuma(type, b.lumaPlane, b.smoothPlane, b.workPlane, scalarKernels());
-        for (std::int64_t y = 0; y < 4; ++y)
-            for (int x = 0; x < 16; ++x) EXPECT_EQ(rowData(b.smoothPlane, y)[x], rowData(a.smoothPlane, y)[x]) << type;
-    }
+    const Rows cross = smoothed(in, 2);
+    for (int type : {3, -1, 1000}) EXPECT_EQ(smoothed(in, type), cross) << type;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Random geometry, settings and bytes through every available path: all must
-// equal the portable path byte for byte, change nothing but the Y bytes of
+// give the reference filter's bytes, changing nothing but the Y bytes of
 // pixels 0..8n-1, and stay inside the frame, which ends right at a page that
 // may not be touched. The same luma as a planar plane must come out the same.
 
@@ -12,7 +12,8 @@
 
 #include "fuzz_input.h"
 #include "isa_choice.h"
-#include "pipeline.h"
+#include "process_frame.h"
+#include "reference_filter.h"
 
 namespace {
 
@@ -55,21 +56,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < bytes; ++i)
         original[i] = in.restSize() ? in.rest()[i % in.restSize()] ^ static_cast<std::uint8_t>(i / 251) : 0;
 
-    PlaneSet planes;
-    if (!planes.create(width, height)) std::abort();
-    std::vector<std::uint8_t> reference;
-    const std::size_t processedBytes = std::size_t{width} / 8 * 16;
+    // The frame as the reference filter leaves it.
+    std::vector<std::uint8_t> reference = original;
+    const int processed = static_cast<int>(width / 8 * 8);
+    if (processed > 0) {
+        quillane::reference::Plane luma(processed, static_cast<int>(height));
+        for (int y = 0; y < luma.height(); ++y)
+            for (int x = 0; x < processed; ++x) luma.at(x, y) = original[y * pitch + 2 * x];
+        const auto shown = quillane::reference::shownLuma(
+            quillane::reference::runStages(luma, settings.strength, settings.threshold4, settings.type), settings.debug);
+        for (int y = 0; y < luma.height(); ++y)
+            for (int x = 0; x < processed; ++x) reference[y * pitch + 2 * x] = static_cast<std::uint8_t>(shown.at(x, y));
+    }
+
+    RowScratch scratch;
+    if (!scratch.create(width)) std::abort();
     for (Isa isa : availableIsas()) {
         GuardedBuffer frame(bytes);
         if (bytes) std::memcpy(frame.data(), original.data(), bytes);
-        processFrame(FrameView{frame.data(), static_cast<std::int32_t>(pitch), width, height}, settings, planes,
-                     kernelsFor(isa));
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const std::size_t column = i % pitch;
-            if ((column % 2 == 1 || column >= processedBytes) && frame.data()[i] != original[i]) std::abort();
-        }
-        if (reference.empty()) reference.assign(frame.data(), frame.data() + bytes);
-        else if (bytes && std::memcmp(reference.data(), frame.data(), bytes) != 0) std::abort();
+        processFrame(FrameView{frame.data(), static_cast<std::int32_t>(pitch), width, height}, settings,
+                     kernelsFor(isa), scratch);
+        if (bytes && std::memcmp(reference.data(), frame.data(), bytes) != 0) std::abort();
     }
 
     // The same luma as a plane of its own must come out as it did in the frame.
@@ -80,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t y = 0; y < height; ++y)
             for (std::size_t x = 0; x < planarPitch; ++x)
                 plane.data()[y * planarPitch + x] = x < width ? original[y * pitch + 2 * x] : static_cast<std::uint8_t>(x);
-        processPlanarLuma(PlanarLumaView{plane.data(), static_cast<std::int32_t>(planarPitch), width, height}, settings,
-                          planes, kernelsFor(isa));
+        processFrame(FrameView{plane.data(), static_cast<std::int32_t>(planarPitch), width, height, FrameLayout::Planar},
+                     settings, kernelsFor(isa), scratch);
         for (std::size_t y = 0; y < height; ++y)
             for (std::size_t x = 0; x < planarPitch; ++x) {
                 const std::uint8_t expected = x < width ? reference[y * pitch + 2 * x] : static_cast<std::uint8_t>(x);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         InputFile input("/proc/self/fd/" + std::to_string(fd));
         FrameReader reader(input, raw);
-        FrameCleaner cleaner(reader.format(), FilterSettings{});
+        FrameCleaner cleaner(reader.format(), FilterSettings{}, kernelsFor(bestIsa()));
         Frame frame;
         while (reader.read(frame)) {
             if (frame.bytes.size() != reader.format().frameBytes) std::abort();

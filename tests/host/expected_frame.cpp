@@ -2,8 +2,7 @@
 
 #include <new>
 
-#include "luma_plane.h"
-#include "pipeline.h"
+#include "process_frame.h"
 
 namespace quillane::test {
 
@@ -12,9 +11,10 @@ Yuy2Frame expectedFrame(SourceClip& source, int n, const FilterSettings& setting
     const VideoInfo& vi = source.GetVideoInfo();
     const auto width = static_cast<std::uint32_t>(vi.width);
     const auto height = static_cast<std::uint32_t>(vi.height);
-    PlaneSet planes;
-    if (!planes.create(width, height)) throw std::bad_alloc();
-    processFrame(FrameView{frame.row(0), static_cast<std::int32_t>(frame.pitch()), width, height}, settings, planes);
+    RowScratch scratch;
+    if (!scratch.create(width)) throw std::bad_alloc();
+    processFrame(FrameView{frame.row(0), static_cast<std::int32_t>(frame.pitch()), width, height}, settings,
+                 kernelsFor(bestIsa()), scratch);
     return frame;
 }
 

@@ -7,6 +7,7 @@
 #include "cpu_features.h"
 #include "filter_settings.h"
 #include "host_interface.h"
+#include "plugin_contract.h"
 #include "source_clip.h"
 
 // Script calls of Quillane that every test host runs: the Linux module's tests

@@ -1,6 +1,7 @@
 #pragma once
 
-// Runs the core on test frames with planes made for the occasion.
+// Runs the core on test frames with scratch made for the occasion, and the
+// reference filter on the same frames.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "pipeline.h"
+#include "process_frame.h"
 #include "reference_filter.h"
 #include "yuy2_frame.h"
 
 namespace quillane::test {
 
-// Cleans the frame in place with a fresh set of planes.
-inline void runFilter(Yuy2Frame& frame, const FilterSettings& settings, const Kernels& kernels = scalarKernels()) {
-    PlaneSet planes;
-    ASSERT_TRUE(planes.create(frame.width(), frame.height()));
-    processFrame(frame.view(), settings, planes, kernels);
+// Cleans the frame in place with fresh scratch.
+inline void runFilter(Yuy2Frame& frame, const FilterSettings& settings, const Kernels& kernels) {
+    RowScratch scratch;
+    ASSERT_TRUE(scratch.create(frame.width()));
+    processFrame(frame.view(), settings, kernels, scratch);
 }
 
 // What the reference filter makes of the frame: the luma of pixels 0..8n-1

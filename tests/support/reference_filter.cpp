@@ -52,6 +52,21 @@ int ninthsScale(int f) {
     return asr(v, 6);
 }
 
+int binomialNormalised(int sum) { return (sum % 65536 + 65536) % 65536 / 16; }
+
+int cored(int refined, int threshold4) {
+    // The magnitude as a 16-bit lane holds it: -32768 stays negative.
+    return wrap(refined < 0 ? -refined : refined) > wrap(threshold4) ? refined : 0;
+}
+
+int scaled(int coredSample, int strength) { return asr(wrap(coredSample * wrap(strength)), 5); }
+
+int recombined(int smoothed, int scaledSample) { return std::clamp(sat(smoothed + scaledSample), 0, 255); }
+
+int asIs(int s) { return lowByte(s); }
+int plus128(int s) { return lowByte(s + 128); }
+int quarterPlus128(int s) { return lowByte(asr(s, 2) + 128); }
+
 namespace {
 
 // The plane whose sample (x, y) is f(x, y).
@@ -87,8 +102,7 @@ Plane smoothLuma(const Plane& luma, int type) {
     const int w = luma.width(), h = luma.height();
     if (type == 0) {
         const Plane sum = separableSum(luma, 2);
-        // Logical shift: the 16 bits read as unsigned.
-        return eachSample(w, h, [&](int x, int y) { return (sum.at(x, y) + 65536) % 65536 / 16; });
+        return eachSample(w, h, [&](int x, int y) { return binomialNormalised(sum.at(x, y)); });
     }
     if (type == 1) {
         const Plane sum = separableSum(luma, 1);
@@ -107,21 +121,18 @@ Plane refineDetail(const Plane& detail) {
 }
 
 Plane coreDetail(const Plane& refined, int threshold4) {
-    return eachSample(refined.width(), refined.height(), [&](int x, int y) {
-        const int r = refined.at(x, y);
-        // The magnitude as a 16-bit lane holds it: -32768 stays negative.
-        return wrap(r < 0 ? -r : r) > wrap(threshold4) ? r : 0;
-    });
+    return eachSample(refined.width(), refined.height(),
+                      [&](int x, int y) { return cored(refined.at(x, y), threshold4); });
 }
 
-Plane scaleDetail(const Plane& cored, int strength) {
-    return eachSample(cored.width(), cored.height(),
-                      [&](int x, int y) { return asr(wrap(cored.at(x, y) * wrap(strength)), 5); });
+Plane scaleDetail(const Plane& coredPlane, int strength) {
+    return eachSample(coredPlane.width(), coredPlane.height(),
+                      [&](int x, int y) { return scaled(coredPlane.at(x, y), strength); });
 }
 
-Plane recombineLuma(const Plane& smoothed, const Plane& scaled) {
+Plane recombineLuma(const Plane& smoothed, const Plane& scaledPlane) {
     return eachSample(smoothed.width(), smoothed.height(),
-                      [&](int x, int y) { return std::clamp(sat(smoothed.at(x, y) + scaled.at(x, y)), 0, 255); });
+                      [&](int x, int y) { return recombined(smoothed.at(x, y), scaledPlane.at(x, y)); });
 }
 
 Stages runStages(const Plane& luma, int strength, int threshold4, int type) {
@@ -137,12 +148,9 @@ Stages runStages(const Plane& luma, int strength, int threshold4, int type) {
 }
 
 Plane shownLuma(const Stages& stages, int debug) {
-    auto encoded = [](const Plane& p, auto encode) {
-        return eachSample(p.width(), p.height(), [&](int x, int y) { return lowByte(encode(p.at(x, y))); });
+    auto encoded = [](const Plane& p, int (*encode)(int)) {
+        return eachSample(p.width(), p.height(), [&](int x, int y) { return encode(p.at(x, y)); });
     };
-    const auto asIs = [](int s) { return s; };
-    const auto plus128 = [](int s) { return s + 128; };
-    const auto quarterPlus128 = [](int s) { return asr(s, 2) + 128; };
     switch (debug) {
         case 1: return encoded(stages.smoothed, asIs);
         case 2: return encoded(stages.detail, plus128);

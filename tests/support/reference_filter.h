@@ -42,13 +42,24 @@ int crossTrimmedSum(int c, int l, int r, int u, int d);
 int thirdsScale(int t, int shift);
 int ninthsScale(int f);
 
+// One sample of a stage, from the samples it reads.
+int binomialNormalised(int sum);  // the 16 bits as unsigned, divided by 16
+int cored(int refined, int threshold4);
+int scaled(int coredSample, int strength);
+int recombined(int smoothed, int scaledSample);
+
+// The Y byte each view encoding writes for a sample.
+int asIs(int s);
+int plus128(int s);
+int quarterPlus128(int s);
+
 // The stages, each over a whole plane (luma: the data columns 0..8n-1 only).
 Plane smoothLuma(const Plane& luma, int type);  // 0 binomial, 1 box, any other cross
 Plane computeDetail(const Plane& luma, const Plane& smoothed);
 Plane refineDetail(const Plane& detail);
 Plane coreDetail(const Plane& refined, int threshold4);
-Plane scaleDetail(const Plane& cored, int strength);
-Plane recombineLuma(const Plane& smoothed, const Plane& scaled);
+Plane scaleDetail(const Plane& coredPlane, int strength);
+Plane recombineLuma(const Plane& smoothed, const Plane& scaledPlane);
 
 struct Stages {
     Plane luma, smoothed, detail, refined, cored, scaled, output;

@@ -1,20 +1,28 @@
-// The three lane functions against their worked values, and the saturation
-// and wrap behaviour beyond the luma range.
+// The three formulas the smoothing and the detail path share, as the core
+// writes them over lanes (here one portable lane) and as the reference
+// writes them: worked values on both, the rounding over the luma range, and
+// agreement on every 16-bit input, saturation and wrap-around included.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 
 #include "formulas.h"
+#include "lanes_portable.h"
+#include "reference_filter.h"
 
 namespace quillane {
 namespace {
 
-// The lane rules for one sample, in plain integers.
-int sat(int x) { return x < -32768 ? -32768 : (x > 32767 ? 32767 : x); }
-int wrap(int x) { return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(x))); }
-int floorShift(int x, int k) { return x >= 0 ? x >> k : -((-x + (1 << k) - 1) >> k); }
-int signOf(int x, int k) { return x > 0 ? k : (x < 0 ? -k : 0); }
+namespace ref = reference;
+using One = SingleLane;
+
+int thirdsScale(std::int16_t t, int shift) { return quillane::thirdsScale<One>(One::set1(t), shift).s[0]; }
+int ninthsScale(std::int16_t f) { return quillane::ninthsScale<One>(One::set1(f)).s[0]; }
+int crossTrimmedSum(std::int16_t c, std::int16_t l, std::int16_t r, std::int16_t u, std::int16_t d) {
+    return quillane::crossTrimmedSum<One>(One::set1(c), One::set1(l), One::set1(r), One::set1(u), One::set1(d)).s[0];
+}
 
 struct ThirdsCase {
     std::int16_t t, shift7, shift5;
@@ -28,6 +36,8 @@ TEST(ThirdsScale, WorkedValues) {
     for (const auto& c : cases) {
         EXPECT_EQ(thirdsScale(c.t, 7), c.shift7) << "t=" << c.t;
         EXPECT_EQ(thirdsScale(c.t, 5), c.shift5) << "t=" << c.t;
+        EXPECT_EQ(ref::thirdsScale(c.t, 7), c.shift7) << "reference, t=" << c.t;
+        EXPECT_EQ(ref::thirdsScale(c.t, 5), c.shift5) << "reference, t=" << c.t;
     }
 }
 
@@ -41,18 +51,11 @@ TEST(ThirdsScale, RoundsToNearestThirdOverTheLumaRange) {
     }
 }
 
-TEST(ThirdsScale, SaturatesAndWrapsBeyondTheLumaRange) {
+TEST(ThirdsScale, MatchesTheReferenceOnEveryInput) {
     // From 767 the additions saturate; from 779 the product wraps.
-    auto reference = [](int t, int shift) {
-        int v = sat(t + signOf(t, 2));
-        v = wrap(v * 42);
-        v = sat(v + floorShift(t, 1));
-        v = sat(v + floorShift(t, 3));
-        return floorShift(v, shift);
-    };
-    for (int t : {766, 767, 778, 779, 780, 1000, 5000, 32767, -766, -767, -779, -780, -32768}) {
-        EXPECT_EQ(thirdsScale(static_cast<std::int16_t>(t), 7), reference(t, 7)) << t;
-        EXPECT_EQ(thirdsScale(static_cast<std::int16_t>(t), 5), reference(t, 5)) << t;
+    for (int t = -32768; t <= 32767; ++t) {
+        ASSERT_EQ(thirdsScale(static_cast<std::int16_t>(t), 7), ref::thirdsScale(t, 7)) << t;
+        ASSERT_EQ(thirdsScale(static_cast<std::int16_t>(t), 5), ref::thirdsScale(t, 5)) << t;
     }
     // Saturated: 767 * 42 is 32214, plus 383 saturates at 32767.
     EXPECT_EQ(thirdsScale(767, 7), 32767 >> 7);
@@ -61,25 +64,19 @@ TEST(ThirdsScale, SaturatesAndWrapsBeyondTheLumaRange) {
 TEST(NinthsScale, WorkedValues) {
     const std::int16_t f[] = {-1, 0, 4, 5, 13, 14, 22, 23, 2290, 2295};
     const std::int16_t expected[] = {-1, 0, 0, 1, 1, 2, 2, 3, 254, 255};
-    for (std::size_t i = 0; i < std::size(f); ++i) EXPECT_EQ(ninthsScale(f[i]), expected[i]) << "f=" << f[i];
+    for (std::size_t i = 0; i < std::size(f); ++i) {
+        EXPECT_EQ(ninthsScale(f[i]), expected[i]) << "f=" << f[i];
+        EXPECT_EQ(ref::ninthsScale(f[i]), expected[i]) << "reference, f=" << f[i];
+    }
 }
 
 TEST(NinthsScale, RoundsToNearestNinthOverTheLumaRange) {
     for (int f = 0; f <= 2295; ++f) EXPECT_EQ(ninthsScale(static_cast<std::int16_t>(f)), (2 * f + 9) / 18) << f;
 }
 
-TEST(NinthsScale, SaturatesAndWrapsFarOut) {
+TEST(NinthsScale, MatchesTheReferenceOnEveryInput) {
     // From 4605 the additions saturate; from 4677 the product wraps.
-    auto reference = [](int f) {
-        int v = sat(f + signOf(f, 5));
-        v = wrap(v * 7);
-        v = sat(v + floorShift(f, 4));
-        v = sat(v + floorShift(f, 5));
-        v = sat(v + floorShift(f, 6));
-        return floorShift(v, 6);
-    };
-    for (int f : {4604, 4605, 4676, 4677, 4678, 9000, 32767, -4604, -4605, -4677, -4678, -32768})
-        EXPECT_EQ(ninthsScale(static_cast<std::int16_t>(f)), reference(f)) << f;
+    for (int f = -32768; f <= 32767; ++f) ASSERT_EQ(ninthsScale(static_cast<std::int16_t>(f)), ref::ninthsScale(f)) << f;
     EXPECT_EQ(ninthsScale(4676), 32767 >> 6);  // 4681 * 7 = 32767: saturated, not yet wrapped
     EXPECT_LT(ninthsScale(4677), 0);           // 4682 * 7 wraps negative
 }
@@ -98,8 +95,10 @@ TEST(CrossTrimmedSum, DropsTheLargestAndSmallest) {
         {255, -255, -255, -255, -255, -765},
         {40, -3, 2, 35, 38, 75},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(crossTrimmedSum(c.c, c.l, c.r, c.u, c.d), c.expected) << c.c << "," << c.l << "," << c.r;
+        EXPECT_EQ(ref::crossTrimmedSum(c.c, c.l, c.r, c.u, c.d), c.expected) << "reference " << c.c << "," << c.l;
+    }
 }
 
 TEST(CrossTrimmedSum, SaturatesInItsFixedOrder) {
@@ -108,6 +107,19 @@ TEST(CrossTrimmedSum, SaturatesInItsFixedOrder) {
     EXPECT_EQ(crossTrimmedSum(-30000, -30000, 0, 0, 0), -32768 + 30000);
     // The sum clamps low on the way, so the true middle three (32766) are lost.
     EXPECT_EQ(crossTrimmedSum(32767, 32767, 32767, -32768, -32768), 0);
+    EXPECT_EQ(ref::crossTrimmedSum(32767, 32767, 32767, -32768, -32768), 0);
+}
+
+TEST(CrossTrimmedSum, MatchesTheReferenceOnRandomCrosses) {
+    std::mt19937 rng(8);
+    for (int i = 0; i < 200000; ++i) {
+        // Small magnitudes too, where ties are common.
+        const int range = i % 2 ? 65536 : 9;
+        std::int16_t s[5];
+        for (auto& v : s) v = static_cast<std::int16_t>(static_cast<int>(rng() % range) - range / 2);
+        ASSERT_EQ(crossTrimmedSum(s[0], s[1], s[2], s[3], s[4]), ref::crossTrimmedSum(s[0], s[1], s[2], s[3], s[4]))
+            << s[0] << "," << s[1] << "," << s[2] << "," << s[3] << "," << s[4];
+    }
 }
 
 }  // namespace

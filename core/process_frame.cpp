@@ -1,0 +1,98 @@
+// The stages run row by row as soon as the rows they read exist: row t is
+// loaded at step t, smoothed and differenced at step t + 1 (it needs row
+// t + 1) and refined to the frame at step t + 2 (it needs the detail of row
+// t + 1). Every row a stage reads was written moments before and is still in
+// cache, and no signal keeps more than three rows. A debug view ends the
+// chain of stages inside the row function that computes the stage it shows.
+
+#include "process_frame.h"
+
+#include "row_ring.h"
+
+namespace quillane {
+namespace {
+
+ShownStage shownStage(int32_t debug) {
+    return debug >= 1 && debug <= 5 ? static_cast<ShownStage>(debug - 1) : ShownStage::Output;
+}
+
+// Settings enter the lanes as their low 16 bits.
+int16_t laneValue(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+// 0 binomial, 1 box, any other type the cross.
+int smoothingIndex(int32_t type) { return type == 0 || type == 1 ? type : 2; }
+
+class RowPass {
+public:
+    RowPass(const FrameView& frame, const FilterSettings& settings, const Kernels& kernels, RowScratch& scratch)
+        : frame_(frame),
+          rows_(frame.layout == FrameLayout::Planar ? kernels.planar : kernels.packed),
+          smoothing_(smoothingIndex(settings.type)),
+          shown_(static_cast<int>(shownStage(settings.debug))),
+          across_(smoothing_ < 2 ? kernels.smoothLumaAcross[smoothing_] : nullptr),
+          smoothToDetail_(rows_.smoothToDetail[smoothing_][shown_]),
+          detailToFrame_(rows_.detailToFrame[shown_]),
+          threshold_(laneValue(settings.threshold4)),
+          strength_(laneValue(settings.strength)),
+          height_(frame.height),
+          samples_(frame.width / 8 * size_t{8}),
+          lumaRows_(scratch.lumaRows(), scratch.strideSamples(), height_),
+          acrossRows_(scratch.acrossRows(), scratch.strideSamples(), height_),
+          smoothedRows_(scratch.smoothedRows(), scratch.strideSamples(), height_),
+          detailRows_(scratch.detailRows(), scratch.strideSamples(), height_) {}
+
+    void run() {
+        for (int64_t t = 0; t < height_ + 2; ++t) {
+            if (t < height_) loadLuma(t);
+            if (t >= 1 && t - 1 < height_) smoothToDetail(t - 1);
+            if (detailToFrame_ && t >= 2) detailToFrame(t - 2);
+        }
+    }
+
+private:
+    void loadLuma(int64_t y) {
+        rows_.loadLuma(frameRow(y), lumaRows_[y], samples_);
+        lumaRows_.replicateEnds(y, samples_);
+        if (across_) across_(lumaRows_[y], acrossRows_[y], samples_);
+    }
+
+    void smoothToDetail(int64_t y) {
+        static_assert(RowScratch::kAcrossRows == RowScratch::kLumaRows, "either ring is the smoothing's source");
+        const RowRing<RowScratch::kLumaRows>& source = across_ ? acrossRows_ : lumaRows_;
+        smoothToDetail_(source[y - 1], source[y], source[y + 1], lumaRows_[y], smoothedRows_[y], detailRows_[y],
+                        frameRow(y), samples_);
+        detailRows_.replicateEnds(y, samples_);
+    }
+
+    void detailToFrame(int64_t y) {
+        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y),
+                       samples_, threshold_, strength_);
+    }
+
+    uint8_t* frameRow(int64_t y) const { return frame_.writePtr + static_cast<ptrdiff_t>(y) * frame_.pitch; }
+
+    const FrameView& frame_;
+    const Kernels::FrameRows& rows_;
+    const int smoothing_, shown_;
+    const Kernels::SmoothLumaAcross across_;
+    const Kernels::SmoothToDetail smoothToDetail_;
+    const Kernels::DetailToFrame detailToFrame_;
+    const int16_t threshold_, strength_;
+    const int64_t height_;
+    const size_t samples_;
+    const RowRing<RowScratch::kLumaRows> lumaRows_;
+    const RowRing<RowScratch::kAcrossRows> acrossRows_;
+    const RowRing<RowScratch::kSmoothedRows> smoothedRows_;
+    const RowRing<RowScratch::kDetailRows> detailRows_;
+};
+
+}  // namespace
+
+void processFrame(const FrameView& frame, const FilterSettings& settings, const Kernels& kernels,
+                  RowScratch& scratch) {
+    // Without a data block nothing reaches the frame.
+    if (frame.width < 8) return;
+    RowPass(frame, settings, kernels, scratch).run();
+}
+
+}  // namespace quillane

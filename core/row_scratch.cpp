@@ -1,0 +1,52 @@
+#include "row_scratch.h"
+
+#include "zeroed_memory.h"
+
+namespace quillane {
+namespace {
+
+constexpr size_t kRowAlignment = 64;
+constexpr size_t kGuardBytes = 16;  // one block of eight samples
+constexpr size_t kRows = RowScratch::kLumaRows + RowScratch::kAcrossRows + RowScratch::kSmoothedRows +
+                         RowScratch::kDetailRows;
+
+// Bytes from one row's data to the next: the data, its right guard block and,
+// before the next data, that row's left guard block, padded to the alignment.
+bool rowStride(uint32_t width, size_t& stride) {
+    size_t data = 0, padded = 0;
+    if (__builtin_mul_overflow(size_t{width / 8}, kGuardBytes, &data)) return false;
+    if (__builtin_add_overflow(data, kGuardBytes + kRowAlignment + kRowAlignment - 1, &padded)) return false;
+    stride = padded / kRowAlignment * kRowAlignment;
+    return true;
+}
+
+}  // namespace
+
+bool RowScratch::create(uint32_t width) {
+    release();
+    size_t stride = 0, rows = 0, bytes = 0;
+    // malloc guarantees only 8-byte alignment on 32-bit targets: over-allocate and align by hand.
+    if (!rowStride(width, stride) || __builtin_mul_overflow(stride, kRows, &rows) ||
+        __builtin_add_overflow(rows, kRowAlignment - 1, &bytes))
+        return false;
+    void* raw = allocateZeroed(bytes);
+    if (raw == nullptr) return false;
+    const auto address = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (address + kRowAlignment - 1) & ~uintptr_t{kRowAlignment - 1};
+    allocation_ = raw;
+    // The first row's left guard block sits in the padding before its data.
+    firstRow_ = reinterpret_cast<int16_t*>(aligned + kRowAlignment);
+    strideSamples_ = stride / sizeof(int16_t);
+    reservedBytes_ = bytes;
+    return true;
+}
+
+void RowScratch::release() {
+    releaseZeroed(allocation_);
+    allocation_ = nullptr;
+    firstRow_ = nullptr;
+    strideSamples_ = 0;
+    reservedBytes_ = 0;
+}
+
+}  // namespace quillane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "fixed_width.h"
+
+namespace quillane {
+
+// The rows the row pass keeps of each signal, in one allocation made for a
+// frame width: three of the luma, of its horizontal smoothing pass and of
+// the detail (each row is read with the rows above and below it), two of the
+// smoothed luma (written a step before it is read). Every row has a guard
+// block before and after its data; the data starts 64-byte aligned.
+class RowScratch {
+public:
+    static constexpr uint32_t kLumaRows = 3, kAcrossRows = 3, kSmoothedRows = 2, kDetailRows = 3;
+
+    RowScratch() = default;
+    RowScratch(const RowScratch&) = delete;
+    RowScratch& operator=(const RowScratch&) = delete;
+    ~RowScratch() { release(); }
+
+    // False, leaving the scratch empty, when the size does not fit in size_t
+    // or the memory cannot be had.
+    bool create(uint32_t width);
+    void release();
+
+    size_t reservedBytes() const { return reservedBytes_; }
+    size_t strideSamples() const { return strideSamples_; }
+
+    int16_t* lumaRows() const { return row(0); }
+    int16_t* acrossRows() const { return row(kLumaRows); }
+    int16_t* smoothedRows() const { return row(kLumaRows + kAcrossRows); }
+    int16_t* detailRows() const { return row(kLumaRows + kAcrossRows + kSmoothedRows); }
+
+private:
+    int16_t* row(size_t k) const { return firstRow_ + k * strideSamples_; }
+
+    void* allocation_ = nullptr;
+    int16_t* firstRow_ = nullptr;
+    size_t strideSamples_ = 0;
+    size_t reservedBytes_ = 0;
+};
+
+}  // namespace quillane
