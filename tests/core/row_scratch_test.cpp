@@ -1,0 +1,94 @@
+// The scratch of the row pass: rows that do not overlap, data 64-byte aligned,
+// sizes that do not fit refused; and the ring's guard rules, which stand for
+// the guard blocks and guard rows of a whole plane.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "row_ring.h"
+#include "row_scratch.h"
+
+namespace quillane {
+namespace {
+
+std::vector<std::int16_t*> everyRow(const RowScratch& s) {
+    std::vector<std::int16_t*> rows;
+    auto ring = [&](std::int16_t* first, std::uint32_t slots) {
+        for (std::uint32_t k = 0; k < slots; ++k) rows.push_back(first + k * s.strideSamples());
+    };
+    ring(s.lumaRows(), RowScratch::kLumaRows);
+    ring(s.acrossRows(), RowScratch::kAcrossRows);
+    ring(s.smoothedRows(), RowScratch::kSmoothedRows);
+    ring(s.detailRows(), RowScratch::kDetailRows);
+    return rows;
+}
+
+TEST(RowScratch, RowsAreAlignedAndKeepTheirGuardsApart) {
+    for (std::uint32_t width : {0u, 7u, 8u, 9u, 24u, 63u, 64u, 720u, 1921u, 3840u}) {
+        SCOPED_TRACE(width);
+        RowScratch scratch;
+        ASSERT_TRUE(scratch.create(width));
+        const std::ptrdiff_t samples = width / 8 * 8;
+        const std::vector<std::int16_t*> rows = everyRow(scratch);
+        // Each row with both guard blocks holds its own number; an overlap would overwrite another's.
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(rows[r]) % 64, 0u) << "row " << r;
+            for (std::ptrdiff_t i = -8; i < samples + 8; ++i) rows[r][i] = static_cast<std::int16_t>(r);
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::ptrdiff_t i = -8; i < samples + 8; ++i) ASSERT_EQ(rows[r][i], static_cast<std::int16_t>(r));
+        EXPECT_LT(scratch.reservedBytes(), 11 * (2 * std::size_t(samples) + 80) + 64 * 12);
+    }
+}
+
+TEST(RowScratch, ReleaseLeavesItEmptyAndItCanBeMadeAgain) {
+    RowScratch scratch;
+    ASSERT_TRUE(scratch.create(1920));
+    scratch.release();
+    EXPECT_EQ(scratch.lumaRows(), nullptr);
+    EXPECT_EQ(scratch.reservedBytes(), 0u);
+    ASSERT_TRUE(scratch.create(16));
+    EXPECT_NE(scratch.lumaRows(), nullptr);
+}
+
+TEST(RowScratch, WidthsWhoseRowsDoNotFitAreRefused) {
+    if (sizeof(std::size_t) > 4) GTEST_SKIP() << "every 32-bit width fits a 64-bit size";
+    RowScratch scratch;
+    EXPECT_FALSE(scratch.create(std::numeric_limits<std::uint32_t>::max()));  // 16 * 2^29 bytes a row
+    EXPECT_EQ(scratch.lumaRows(), nullptr);
+    EXPECT_EQ(scratch.reservedBytes(), 0u);
+}
+
+TEST(RowRing, RowsBeyondTheImageAreTheEdgeRows) {
+    std::vector<std::int16_t> storage(3 * 32);
+    for (std::int64_t height : {1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(height);
+        const RowRing<3> ring(storage.data() + 8, 32, height);
+        EXPECT_EQ(ring[-1], ring[0]);
+        EXPECT_EQ(ring[height], ring[height - 1]);
+        // Three rows in a row never share a slot.
+        for (std::int64_t y = 0; y + 2 < height; ++y) {
+            EXPECT_NE(ring[y], ring[y + 1]);
+            EXPECT_NE(ring[y], ring[y + 2]);
+            EXPECT_NE(ring[y + 1], ring[y + 2]);
+        }
+    }
+}
+
+TEST(RowRing, GuardBlocksReplicateTheEdgeSamplesNotABlock) {
+    std::vector<std::int16_t> storage(2 * 40);
+    const RowRing<2> ring(storage.data() + 8, 40, 2);
+    for (std::int64_t y = 0; y < 2; ++y) {
+        std::int16_t* row = ring[y];
+        for (int x = 0; x < 16; ++x) row[x] = static_cast<std::int16_t>(100 * y + x + 1);
+        ring.replicateEnds(y, 16);
+        for (int i = 1; i <= 8; ++i) EXPECT_EQ(row[-i], 100 * y + 1) << y;
+        for (int i = 16; i < 24; ++i) EXPECT_EQ(row[i], 100 * y + 16) << y;
+    }
+}
+
+}  // namespace
+}  // namespace quillane
