@@ -1,7 +1,7 @@
 // Each row function the product ships, alone, per path, on one row of a
 // 1080p frame (1920 samples, in L1). Before timing, each is run beside its
-// portable twin on the same random rows: a path whose output differs is
-// reported as an error instead of a time.
+// portable twin on the same random rows of any 16-bit values: a path whose
+// output differs is reported as an error instead of a time.
 
 #include <cstdint>
 #include <functional>
@@ -45,11 +45,12 @@ struct Rows {
     GuardedRow up, centre, down, luma, outA, outB;
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(2 * kSamples + 1);
 
-    explicit Rows(std::uint32_t seed) {
+    // Samples from -range to range - 1.
+    Rows(std::uint32_t seed, int range) {
         std::mt19937 rng(seed);
-        // Luma-range input keeps every row in the ranges frames give it.
         for (GuardedRow* row : {&up, &centre, &down, &luma})
-            for (std::int16_t* s = row->begin(); s != row->end(); ++s) *s = static_cast<std::int16_t>(rng() % 256);
+            for (std::int16_t* s = row->begin(); s != row->end(); ++s)
+                *s = static_cast<std::int16_t>(static_cast<int>(rng() % (2u * range)) - range);
         for (auto& b : frame) b = static_cast<std::uint8_t>(rng());
     }
     bool sameOutputs(const Rows& other) const {
@@ -101,12 +102,13 @@ std::vector<NamedRow> shippedRows() {
 void rowBench(benchmark::State& state, const RowCall& call, Isa isa) {
     const Kernels& kernels = kernelsFor(isa);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        Rows mine(seed), twin(seed);
+        Rows mine(seed, 32768), twin(seed, 32768);
         call(kernels, mine);
         call(scalarKernels(), twin);
         if (!mine.sameOutputs(twin)) return state.SkipWithError("differs from its portable twin");
     }
-    Rows rows(7);
+    // Timed on the range of the detail, which every input row of the pass stays within or near.
+    Rows rows(7, 256);
     for (auto _ : state) {
         call(kernels, rows);
         benchmark::ClobberMemory();
