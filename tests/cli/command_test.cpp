@@ -74,16 +74,35 @@ TEST_F(CleanCommand, RawFramesAreCleanedExactlyAsProcessFrameCleansThem) {
     }
 }
 
-TEST_F(CleanCommand, SummaryUnlessQuiet) {
+TEST_F(CleanCommand, SummaryOnlyWhenAskedForOffATerminal) {
     ASSERT_EQ(run("make_sample 16x8 4 in.y4m").status, 0);
-    const CommandResult loud = run("quillane in.y4m out.y4m");
-    EXPECT_EQ(loud.status, 0);
-    EXPECT_NE(loud.err.find("quillane: 4 frames in "), std::string::npos) << loud.err;
-    EXPECT_NE(loud.err.find(" frames/s)\n"), std::string::npos) << loud.err;
-    EXPECT_EQ(std::count(loud.err.begin(), loud.err.end(), '\n'), 1) << "progress shown while stderr is a file";
-    const CommandResult quiet = run("quillane --quiet in.y4m out.y4m");
-    EXPECT_EQ(quiet.status, 0);
-    EXPECT_EQ(quiet.err, "");
+    struct Case {
+        const char* options;
+        bool summary;
+    };
+    const Case cases[] = {{"", false}, {"--stats", true}, {"--stats --quiet", false}, {"--quiet", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CommandResult r = run(std::string("quillane ") + c.options + " in.y4m out.y4m");
+        EXPECT_EQ(r.status, 0);
+        if (!c.summary) {
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        // The sample's header says 25 frames per second.
+        EXPECT_EQ(r.err.rfind("quillane: 4 frames in ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(" frames/s, "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("x real time)\n"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "progress shown while stderr is a file";
+    }
+}
+
+TEST_F(CleanCommand, OptionsTakeEitherFormAndDoubleDashEndsThem) {
+    ASSERT_EQ(run("make_sample 24x8 2 in.y4m && cp in.y4m ./-in.y4m").status, 0);
+    ASSERT_EQ(run("quillane --quiet --strength 8 --type 2 --threshold 3 in.y4m spaced.y4m").status, 0);
+    ASSERT_EQ(run("quillane --quiet --strength=8 --type=2 --threshold=3 -- -in.y4m -out.y4m").status, 0);
+    EXPECT_NE(read("spaced.y4m"), read("in.y4m"));
+    EXPECT_EQ(read("-out.y4m"), read("spaced.y4m"));
 }
 
 TEST_F(CleanCommand, HelpNamesEveryOptionAndTheExitStatuses) {
@@ -112,13 +131,31 @@ const UsageCase kUsageErrors[] = {
     {"preview in.y4m --frame -1", "--frame takes a frame number"},
     {"preview", "preview expects one INPUT"},
     {"--strength 129 in.y4m out.y4m", "QUILLANE:strength must be 0 to 128."},
-    {"--strength 200 --type 7 in.y4m out.y4m", "QUILLANE:strength must be 0 to 128."},
-    {"--threshold nan in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128."},
+    {"--strength 200 --type 7 in.y4m out.y4m", "QUILLANE:strength must be 0 to 128. --strength was 200 (see quillane --help)\n"},
+    {"--threshold nan in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128. --threshold was nan (see quillane --help)\n"},
     {"--threshold 1e999 in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128."},
-    {"--threshold -0.01 --type 9 in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128."},
-    {"--type 3 in.y4m out.y4m", "QUILLANE:type must be 0 to 2."},
+    {"--threshold -0.01 --type 9 in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128. --threshold was -0.01"},
+    {"--type=3 in.y4m out.y4m", "QUILLANE:type must be 0 to 2. --type was 3 (see quillane --help)\n"},
     {"--colour 1 in.y4m out.y4m", "unknown option --colour"},
     {"$'--raw\\n8x2' in.y4m out.y4m", "unknown option --raw\\x0a8x2"},
+    {"-v in.y4m out.y4m", "unknown option -v"},
+    {"-V in.y4m out.y4m", "unknown option -V"},
+    {"-s 8 in.y4m out.y4m", "unknown option -s"},
+    {"--colour=1 in.y4m out.y4m", "unknown option --colour (see"},
+    {"--quiet=yes in.y4m out.y4m", "--quiet takes no value"},
+    {"in.y4m out.y4m --threads", "option --threads needs a value"},
+    {"--raw 7x3 in.y4m out.y4m", "--raw 7x3: YUY2 frames need an even width, not 7"},
+    {"--raw 65536x65536 in.y4m out.y4m", "--raw 65536x65536: frame 65536x65536 is larger than 268435456 pixels"},
+    {"--raw 0x3 in.y4m out.y4m", "--raw takes WIDTHxHEIGHT"},
+    {"--frames 5 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--frames 5:0 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--frames -1:3 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--stats --crop full in.y4m out.y4m", "--crop applies only to preview"},
+    {"preview --stats in.y4m", "--stats does not apply to preview"},
+    {"preview --frames 0:1 in.y4m", "--frames does not apply to preview"},
+    {"preview --crop 10x10 in.y4m", "--crop takes WxH+X+Y"},
+    {"preview --crop 10x10+1 in.y4m", "--crop takes WxH+X+Y"},
+    {"preview --crop 10x10+-1+0 in.y4m", "--crop takes WxH+X+Y"},
 };
 
 TEST_F(CleanCommand, BadCommandLinesExitWithStatusTwoAndOneLine) {
