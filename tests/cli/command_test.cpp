@@ -188,14 +188,17 @@ using ProgressDisplay = CommandTest;
 // `script` gives the command a terminal for stderr; its transcript holds what the terminal showed.
 TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
     ASSERT_EQ(run("make_sample 16x8 4 in.y4m").status, 0);
+    // The same frames without a frame rate in the header.
+    ASSERT_EQ(run("{ printf 'YUV4MPEG2 W16 H8 C420jpeg\\n'; tail -n +2 in.y4m; } > norate.y4m").status, 0);
     struct Case {
         const char* command;
-        bool progress, percent;
+        bool progress, percent, speed;
     };
     const Case cases[] = {
-        {"$Q in.y4m out.y4m", true, true},
-        {"cat in.y4m | $Q - out.y4m", true, false},
-        {"$Q --quiet in.y4m out.y4m", false, false},
+        {"$Q in.y4m out.y4m", true, true, true},
+        {"cat in.y4m | $Q - out.y4m", true, false, true},
+        {"$Q norate.y4m out.y4m", true, true, false},
+        {"$Q --quiet in.y4m out.y4m", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -204,7 +207,44 @@ TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
         EXPECT_EQ(shown.find("\r1 frames, ") != std::string::npos, c.progress) << shown;
         EXPECT_EQ(shown.find("%, ") != std::string::npos && shown.find(" s left") != std::string::npos, c.percent) << shown;
         EXPECT_EQ(shown.find("quillane: 4 frames in ") != std::string::npos, c.progress) << shown;
+        // Time taken, then the rate, then (25 frames per second in the header) the speed against real time.
+        EXPECT_EQ(shown.find("\r1 frames, 0 s, ") != std::string::npos, c.progress) << shown;
+        EXPECT_EQ(shown.find("x real time") != std::string::npos, c.speed) << shown;
     }
+}
+
+}  // namespace
+}  // namespace quillane::test
+
+namespace quillane::test {
+namespace {
+
+using Terminals = CommandTest;
+
+// Under `script` the command's standard streams are a terminal.
+TEST_F(Terminals, VideoIsNeitherAwaitedFromNorWrittenToATerminal) {
+    ASSERT_EQ(run("make_sample 16x8 2 in.y4m").status, 0);
+    struct Case {
+        const char* command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"$Q - out.y4m", "standard input is a terminal: name an INPUT file, or pipe a stream in"},
+        {"$Q preview -", "standard input is a terminal"},
+        {"$Q in.y4m -", "standard output is a terminal: name an OUTPUT file, or redirect or pipe standard output"},
+        {"$Q preview in.y4m -o -", "standard output is a terminal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CommandResult r = run(std::string("export Q='" QUILLANE_BINARY "'; timeout 20 script -qec '") + c.command +
+                                    "' /dev/null < /dev/null > shown.txt");
+        EXPECT_EQ(r.status, 2);
+        const std::string shown = read("shown.txt");
+        EXPECT_EQ(shown.rfind(std::string("quillane: ") + c.message, 0), 0u) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    }
+    EXPECT_FALSE(exists("out.y4m"));
+    EXPECT_FALSE(exists("preview.png"));
 }
 
 }  // namespace
