@@ -14,14 +14,6 @@
 namespace quillane::cli {
 namespace {
 
-// The bytes one worker holds: its batch of pictures and its cleaner's planes.
-std::uint64_t workerBytes(const StreamFormat& format) {
-    const std::uint64_t pictures = std::uint64_t{FrameBatch::framesFor(format.frameBytes)} * format.frameBytes;
-    const std::uint64_t planes = FrameCleaner::workingBytes(format);
-    return planes > std::numeric_limits<std::uint64_t>::max() - pictures ? std::numeric_limits<std::uint64_t>::max()
-                                                                         : pictures + planes;
-}
-
 std::string mebibytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; }
 
 // A worker's buffers, made on its first batch.
@@ -96,7 +88,7 @@ private:
             return true;
         }
         if (equipped_ > 0) return false;  // the others carry on without this one
-        throw RunError{"not enough memory for the " + mebibytes(workerBytes(format)) + " of buffers that cleaning " +
+        throw RunError{"not enough memory for the " + mebibytes(bytesPerWorker(format)) + " of buffers that cleaning " +
                        std::to_string(format.width) + "x" + std::to_string(format.height) + " frames needs"};
     }
 
@@ -147,8 +139,15 @@ private:
 
 }  // namespace
 
+std::uint64_t bytesPerWorker(const StreamFormat& format) {
+    const std::uint64_t pictures = std::uint64_t{FrameBatch::framesFor(format.frameBytes)} * format.frameBytes;
+    const std::uint64_t planes = FrameCleaner::workingBytes(format);
+    return planes > std::numeric_limits<std::uint64_t>::max() - pictures ? std::numeric_limits<std::uint64_t>::max()
+                                                                         : pictures + planes;
+}
+
 unsigned affordableWorkers(const StreamFormat& format, unsigned threads) {
-    const std::uint64_t each = std::max<std::uint64_t>(1, workerBytes(format));
+    const std::uint64_t each = std::max<std::uint64_t>(1, bytesPerWorker(format));
     const std::uint64_t affordable = std::max<std::uint64_t>(1, kWorkerMemoryBudget / each);
     return static_cast<unsigned>(std::min<std::uint64_t>(threads, affordable));
 }

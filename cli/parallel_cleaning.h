@@ -13,6 +13,9 @@ namespace quillane::cli {
 // What all workers may hold together: pictures and working planes.
 inline constexpr std::uint64_t kWorkerMemoryBudget = std::uint64_t{1} << 30;
 
+// The bytes one worker holds for this format: a batch of pictures and its cleaner's planes.
+std::uint64_t bytesPerWorker(const StreamFormat& format);
+
 // How many of `threads` workers the budget allows for this format: at least one.
 unsigned affordableWorkers(const StreamFormat& format, unsigned threads);
 

@@ -11,18 +11,42 @@ namespace {
 using CleanCommand = CommandTest;
 
 TEST_F(CleanCommand, OutputIsTheSameForEveryThreadCount) {
-    // 23 frames: more than the queue holds, and not a multiple of any thread count tried.
-    ASSERT_EQ(run("make_sample 52x18 23 in.y4m").status, 0);
-    ASSERT_EQ(run("quillane --quiet --threads 1 in.y4m one.y4m").status, 0);
-    const std::string one = read("one.y4m");
-    ASSERT_EQ(one.size(), read("in.y4m").size());
-    EXPECT_NE(one, read("in.y4m"));
-    for (const char* threads : {"2", "3", "8", "32"}) {
-        SCOPED_TRACE(threads);
-        ASSERT_EQ(run(std::string("quillane --quiet --threads ") + threads + " in.y4m - > many.y4m").status, 0);
-        EXPECT_EQ(read("many.y4m"), one);
+    // Workers take frames in batches of up to 256 KiB: 23 small frames make one
+    // batch, 40000 tiny ones ten, and frames of 450 KiB a batch each.
+    const std::string tiny = y4mStream("YUV4MPEG2 W16 H2 C420\n", 48, 20000) + y4mStream("", 48, 20000, "FRAME Ib\n");
+    write("tiny.y4m", tiny);
+    ASSERT_EQ(run("make_sample 52x18 23 small.y4m && make_sample 640x480 12 large.y4m").status, 0);
+    for (const char* clip : {"small.y4m", "tiny.y4m", "large.y4m"}) {
+        ASSERT_EQ(run(std::string("quillane --quiet --threads 1 ") + clip + " one.y4m").status, 0);
+        const std::string one = read("one.y4m");
+        ASSERT_EQ(one.size(), read(clip).size());
+        EXPECT_NE(one, read(clip));
+        for (const char* threads : {"2", "3", "8", "32"}) {
+            SCOPED_TRACE(std::string(clip) + " on " + threads);
+            ASSERT_EQ(run(std::string("quillane --quiet --threads ") + threads + " " + clip + " - > many.y4m").status, 0);
+            EXPECT_EQ(read("many.y4m"), one);
+        }
     }
 }
+
+// Address space limits cannot be combined with the sanitizers' shadow memory.
+#ifndef QUILLANE_SANITIZED
+TEST_F(CleanCommand, WorkerBuffersWaitForTheFirstFrameOrAreRefusedByName) {
+    // A huge geometry with no frame: nothing to allocate for, whatever --threads asks.
+    write("empty.y4m", "YUV4MPEG2 W16384 H16384 C444\n");
+    const CommandResult none = run("ulimit -v 400000; quillane --quiet --threads 1024 empty.y4m out.y4m");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(read("out.y4m"), read("empty.y4m"));
+
+    // Not enough for even one: a refusal naming the need, and no output.
+    ASSERT_EQ(run("{ echo 'YUV4MPEG2 W4096 H4096 Cmono'; echo FRAME; head -c 16777216 /dev/zero; } > big.y4m").status, 0);
+    const CommandResult refused = run("ulimit -v 120000; quillane --quiet big.y4m big.out");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("quillane: not enough memory for the "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(" MiB of buffers that cleaning 4096x4096 frames needs\n"), std::string::npos) << refused.err;
+    EXPECT_FALSE(exists("big.out"));
+}
+#endif
 
 TEST_F(CleanCommand, HeaderAndFrameLinesPassThroughUnchanged) {
     const std::string header = "YUV4MPEG2 W9 H4 F24000:1001 Im A10:11 C422 XCOLORRANGE=FULL Xodd\n";
