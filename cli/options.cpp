@@ -232,8 +232,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "usage: quillane [options] INPUT OUTPUT\n"
-           "       quillane preview [options] INPUT [--frame N] [-o SHEET.png]\n"
+    return "Usage: quillane [options] INPUT OUTPUT\n"
+           "  or:  quillane preview [options] INPUT [--frame N] [-o SHEET.png]\n"
            "\n"
            "Cleans the luma of video frames; chroma passes through unchanged.\n"
            "INPUT is a YUV4MPEG2 stream (8-bit: C420jpeg, C420paldv, C420mpeg2, C420, C422,\n"
@@ -244,7 +244,7 @@ std::string usageText() {
            "preview writes one PNG with the input luma, the cleaned luma and debug views\n"
            "1 to 5 of one frame, side by side and labelled, for tuning the settings.\n"
            "\n"
-           "options:\n"
+           "Options:\n"
            "  --raw WxH          input is packed YUY2 of this geometry (even width)\n"
            "  --strength N       gain of the restored detail, 0 to 128 (default 11; 8 is unit gain)\n"
            "  --threshold X      coring level of the detail, 0 to 128 (default 1.0)\n"
