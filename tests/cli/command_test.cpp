@@ -209,7 +209,6 @@ namespace {
 
 using ProgressDisplay = CommandTest;
 
-// `script` gives the command a terminal for stderr; its transcript holds what the terminal showed.
 TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
     ASSERT_EQ(run("make_sample 16x8 4 in.y4m").status, 0);
     // The same frames without a frame rate in the header.
@@ -226,8 +225,9 @@ TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_EQ(run(std::string("export Q='" QUILLANE_BINARY "'; script -qec '") + c.command + "' /dev/null < /dev/null > shown.txt").status, 0);
-        const std::string shown = read("shown.txt");
+        const CommandResult r = runOnTerminal(c.command);
+        ASSERT_EQ(r.status, 0);
+        const std::string& shown = r.terminal;
         EXPECT_EQ(shown.find("\r1 frames, ") != std::string::npos, c.progress) << shown;
         EXPECT_EQ(shown.find("%, ") != std::string::npos && shown.find(" s left") != std::string::npos, c.percent) << shown;
         EXPECT_EQ(shown.find("quillane: 4 frames in ") != std::string::npos, c.progress) << shown;
@@ -237,15 +237,8 @@ TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
     }
 }
 
-}  // namespace
-}  // namespace quillane::test
-
-namespace quillane::test {
-namespace {
-
 using Terminals = CommandTest;
 
-// Under `script` the command's standard streams are a terminal.
 TEST_F(Terminals, VideoIsNeitherAwaitedFromNorWrittenToATerminal) {
     ASSERT_EQ(run("make_sample 16x8 2 in.y4m").status, 0);
     struct Case {
@@ -260,10 +253,9 @@ TEST_F(Terminals, VideoIsNeitherAwaitedFromNorWrittenToATerminal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        const CommandResult r = run(std::string("export Q='" QUILLANE_BINARY "'; timeout 20 script -qec '") + c.command +
-                                    "' /dev/null < /dev/null > shown.txt");
+        const CommandResult r = runOnTerminal(c.command);
         EXPECT_EQ(r.status, 2);
-        const std::string shown = read("shown.txt");
+        const std::string& shown = r.terminal;
         EXPECT_EQ(shown.rfind(std::string("quillane: ") + c.message, 0), 0u) << shown;
         EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
     }
