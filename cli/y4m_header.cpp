@@ -90,20 +90,25 @@ const ColourSpace& findColourSpace(std::string_view name) {
                                         "C444, C411 and Cmono"};
 }
 
+// Digits only, at most 12 of them; nothing otherwise.
+std::optional<double> parseRatePart(std::string_view digits) {
+    if (digits.empty() || digits.size() > 12) return std::nullopt;
+    double value = 0;
+    for (const char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 // "Fn:d" as frames per second; nothing for a malformed or unknown (F0:0) rate.
 std::optional<double> parseFrameRate(std::string_view value) {
     const std::size_t colon = value.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
-    double numerator = 0, denominator = 0;
-    for (const auto& [digits, out] : {std::pair{value.substr(0, colon), &numerator}, {value.substr(colon + 1), &denominator}}) {
-        if (digits.empty() || digits.size() > 12) return std::nullopt;
-        for (const char c : digits) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-            *out = *out * 10 + (c - '0');
-        }
-    }
-    if (numerator == 0 || denominator == 0) return std::nullopt;
-    return numerator / denominator;
+    const std::optional<double> numerator = parseRatePart(value.substr(0, colon));
+    const std::optional<double> denominator = parseRatePart(value.substr(colon + 1));
+    if (!numerator || !denominator || *numerator == 0 || *denominator == 0) return std::nullopt;
+    return *numerator / *denominator;
 }
 
 std::uint64_t divideUp(std::uint64_t value, std::uint64_t divisor) { return (value + divisor - 1) / divisor; }
