@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bench_frame.h"
+#include "isa_choice.h"
 #include "pipeline.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "bench_frame.h"
 #include "detail.h"
+#include "isa_choice.h"
 #include "plane_transfer.h"
 #include "smoothing.h"
 

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (o.version) {
-        std::printf("%.*s\n", static_cast<int>(kVersionText.size()), kVersionText.data());
+        std::printf("%s\n", kVersionText);
         return kExitOk;
     }
     try {

@@ -9,6 +9,8 @@
 #include "message_text.h"
 #include "stream_format.h"
 
+#include "isa_choice.h"
+
 namespace quillane::cli {
 namespace {
 

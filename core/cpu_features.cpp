@@ -10,10 +10,10 @@ namespace {
 
 #if QUILLANE_HAVE_CPUID
 // XGETBV without needing the file built for XSAVE.
-std::uint64_t readXcr0() {
-    std::uint32_t lo = 0, hi = 0;
+uint64_t readXcr0() {
+    uint32_t lo = 0, hi = 0;
     __asm__ volatile(".byte 0x0f, 0x01, 0xd0" : "=a"(lo), "=d"(hi) : "c"(0));
-    return (std::uint64_t{hi} << 32) | lo;
+    return (uint64_t{hi} << 32) | lo;
 }
 #endif
 
@@ -28,7 +28,7 @@ CpuFeatures detect() {
     if (!f.sse41 || !osxsave || !avx) return f;
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return f;
-    const std::uint64_t xcr0 = readXcr0();
+    const uint64_t xcr0 = readXcr0();
     const bool ymmState = (xcr0 & 0x6) == 0x6;
     const bool zmmState = (xcr0 & 0xE6) == 0xE6;
     f.avx2 = ymmState && (ebx >> 5 & 1u);
@@ -52,9 +52,16 @@ bool readCpuIdLeaf1(CpuIdLeaf1& leaf) {
 #endif
 }
 
-const CpuFeatures& cpuFeatures() {
-    static const CpuFeatures features = detect();
-    return features;
+CpuFeatures cpuFeatures() {
+    // One word, so that racing first callers need no lock: bit 3 says detected.
+    static uint32_t packed = 0;
+    uint32_t bits = __atomic_load_n(&packed, __ATOMIC_ACQUIRE);
+    if (bits == 0) {
+        const CpuFeatures f = detect();
+        bits = 8u | (f.sse41 ? 1u : 0u) | (f.avx2 ? 2u : 0u) | (f.avx512bw ? 4u : 0u);
+        __atomic_store_n(&packed, bits, __ATOMIC_RELEASE);
+    }
+    return CpuFeatures{(bits & 1u) != 0, (bits & 2u) != 0, (bits & 4u) != 0};
 }
 
 }  // namespace quillane

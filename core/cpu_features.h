@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "fixed_width.h"
 
 namespace quillane {
 
 // The two registers of CPUID leaf 1 that the processor test reads.
 struct CpuIdLeaf1 {
-    std::uint32_t ecx = 0;
-    std::uint32_t edx = 0;
+    uint32_t ecx = 0;
+    uint32_t edx = 0;
 };
 
 // False on processors (or builds) without CPUID.
@@ -24,6 +24,6 @@ struct CpuFeatures {
     bool avx512bw = false;  // AVX-512 F and BW with the OS saving ZMM state
 };
 
-const CpuFeatures& cpuFeatures();
+CpuFeatures cpuFeatures();
 
 }  // namespace quillane

@@ -1,7 +1,6 @@
 #include "filter_settings.h"
 
-#include <cmath>
-#include <limits>
+#include <float.h>
 
 namespace quillane {
 namespace {
@@ -12,31 +11,30 @@ bool thresholdInRange(float threshold) { return threshold >= 0.0f && threshold <
 
 float thresholdToSingle(double threshold) {
     // Out-of-range double to float conversion is undefined; infinities are refused later anyway.
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (threshold > kMax) return std::numeric_limits<float>::infinity();
-    if (threshold < -kMax) return -std::numeric_limits<float>::infinity();
+    if (threshold > FLT_MAX) return __builtin_huge_valf();
+    if (threshold < -FLT_MAX) return -__builtin_huge_valf();
     return static_cast<float>(threshold);
 }
 
-std::int32_t threshold4FromThreshold(float threshold) {
+int32_t threshold4FromThreshold(float threshold) {
     if (!thresholdInRange(threshold)) return 0;
     const volatile float product = threshold * 4.0f;  // rounded to float before truncation
-    return static_cast<std::int32_t>(product);
+    return static_cast<int32_t>(product);
 }
 
-const char* settingsError(const CpuIdLeaf1& cpu, std::int32_t strength, float threshold, std::int32_t type) {
+const char* settingsError(const CpuIdLeaf1& cpu, int32_t strength, float threshold, int32_t type) {
     if (!meetsFilterRequirement(cpu)) return kMessageProcessor;
     return settingsError(strength, threshold, type);
 }
 
-const char* settingsError(std::int32_t strength, float threshold, std::int32_t type) {
+const char* settingsError(int32_t strength, float threshold, int32_t type) {
     if (strength < 0 || strength > 128) return kMessageStrength;
     if (!thresholdInRange(threshold)) return kMessageThreshold;
     if (type < 0 || type > 2) return kMessageType;
     return nullptr;
 }
 
-FilterSettings makeFilterSettings(std::int32_t strength, float threshold, std::int32_t type, std::int32_t debug) {
+FilterSettings makeFilterSettings(int32_t strength, float threshold, int32_t type, int32_t debug) {
     return FilterSettings{strength, threshold4FromThreshold(threshold), type, debug};
 }
 

@@ -1,20 +1,17 @@
 #include "kernels.h"
 
-#include <atomic>
-
 #include "cpu_features.h"
 
 namespace quillane {
 namespace {
 
-std::atomic<const Kernels*>& activeSlot() {
-    static std::atomic<const Kernels*> slot{&kernelsFor(bestIsa())};
-    return slot;
-}
+// Null until the first frame asks; then the chosen table. Racing first
+// callers store the same value.
+const Kernels* activeTable = nullptr;
 
 }  // namespace
 
-std::string_view isaName(Isa isa) {
+const char* isaName(Isa isa) {
     switch (isa) {
         case Isa::Scalar: return "scalar";
         case Isa::Sse41: return "sse4.1";
@@ -22,12 +19,6 @@ std::string_view isaName(Isa isa) {
         case Isa::Avx512: return "avx512";
     }
     return "unknown";
-}
-
-std::optional<Isa> parseIsa(std::string_view name) {
-    for (Isa isa : {Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512})
-        if (name == isaName(isa)) return isa;
-    return std::nullopt;
 }
 
 bool isaAvailable(Isa isa) {
@@ -42,14 +33,12 @@ bool isaAvailable(Isa isa) {
     }
 }
 
-std::vector<Isa> availableIsas() {
-    std::vector<Isa> isas;
-    for (Isa isa : {Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512})
-        if (isaAvailable(isa)) isas.push_back(isa);
-    return isas;
+Isa bestIsa() {
+    constexpr Isa kBestFirst[] = {Isa::Avx512, Isa::Avx2, Isa::Sse41};
+    for (Isa isa : kBestFirst)
+        if (isaAvailable(isa)) return isa;
+    return Isa::Scalar;
 }
-
-Isa bestIsa() { return availableIsas().back(); }
 
 const Kernels& kernelsFor(Isa isa) {
     if (!isaAvailable(isa)) return scalarKernels();
@@ -63,11 +52,20 @@ const Kernels& kernelsFor(Isa isa) {
     }
 }
 
-const Kernels& activeKernels() { return *activeSlot().load(std::memory_order_acquire); }
+const Kernels& activeKernels() {
+    const Kernels* table = __atomic_load_n(&activeTable, __ATOMIC_ACQUIRE);
+    if (table == nullptr) {
+        table = &kernelsFor(bestIsa());
+        const Kernels* expected = nullptr;
+        if (!__atomic_compare_exchange_n(&activeTable, &expected, table, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+            table = expected;
+    }
+    return *table;
+}
 
 bool selectIsa(Isa isa) {
     if (!isaAvailable(isa)) return false;
-    activeSlot().store(&kernelsFor(isa), std::memory_order_release);
+    __atomic_store_n(&activeTable, &kernelsFor(isa), __ATOMIC_RELEASE);
     return true;
 }
 

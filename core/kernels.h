@@ -2,12 +2,7 @@
 
 // One table of row and span functions per instruction set, chosen at run time.
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string_view>
-#include <vector>
-
+#include "fixed_width.h"
 #include "store_encoding.h"
 
 namespace quillane {
@@ -15,20 +10,20 @@ namespace quillane {
 enum class Isa { Scalar, Sse41, Avx2, Avx512 };
 
 struct Kernels {
-    using LoadRow = void (*)(const std::uint8_t* src, std::int16_t* dst, std::size_t samples);
-    using StoreRow = void (*)(const std::int16_t* src, std::uint8_t* dst, std::size_t samples, StoreEncoding);
-    using HorizontalRow = void (*)(const std::int16_t* src, std::int16_t* dst, std::size_t samples);
-    using NeighbourRow = void (*)(const std::int16_t* up, const std::int16_t* centre, const std::int16_t* down,
-                                  std::int16_t* dst, std::size_t samples);
-    using PairRow = void (*)(const std::int16_t* a, const std::int16_t* b, std::int16_t* dst, std::size_t samples);
-    using Span = void (*)(std::int16_t* data, std::size_t samples);
-    using SpanWith = void (*)(std::int16_t* data, std::size_t samples, std::int16_t value);
-    using SmoothDetail = void (*)(const std::int16_t* up, const std::int16_t* centre, const std::int16_t* down,
-                                  const std::int16_t* luma, std::int16_t* smooth, std::int16_t* detail,
-                                  std::size_t samples);
-    using RefineToFrame = void (*)(const std::int16_t* up, const std::int16_t* centre, const std::int16_t* down,
-                                   const std::int16_t* smooth, std::uint8_t* dst, std::size_t samples,
-                                   std::int16_t threshold, std::int16_t strength);
+    using LoadRow = void (*)(const uint8_t* src, int16_t* dst, size_t samples);
+    using StoreRow = void (*)(const int16_t* src, uint8_t* dst, size_t samples, StoreEncoding);
+    using HorizontalRow = void (*)(const int16_t* src, int16_t* dst, size_t samples);
+    using NeighbourRow = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
+                                  int16_t* dst, size_t samples);
+    using PairRow = void (*)(const int16_t* a, const int16_t* b, int16_t* dst, size_t samples);
+    using Span = void (*)(int16_t* data, size_t samples);
+    using SpanWith = void (*)(int16_t* data, size_t samples, int16_t value);
+    using SmoothDetail = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
+                                  const int16_t* luma, int16_t* smooth, int16_t* detail,
+                                  size_t samples);
+    using RefineToFrame = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
+                                   const int16_t* smooth, uint8_t* dst, size_t samples,
+                                   int16_t threshold, int16_t strength);
 
     // The row functions that touch a frame, for one way of keeping luma in it.
     struct FrameRows {
@@ -59,13 +54,11 @@ struct Kernels {
     SmoothDetail crossSmoothDetail;     // from the luma
 };
 
-std::string_view isaName(Isa isa);
-std::optional<Isa> parseIsa(std::string_view name);  // "scalar", "sse4.1", "avx2", "avx512"
+// "scalar", "sse4.1", "avx2", "avx512"
+const char* isaName(Isa isa);
 
 // Whether this build carries the path and this processor can run it.
 bool isaAvailable(Isa isa);
-// Every available path, scalar first.
-std::vector<Isa> availableIsas();
 Isa bestIsa();
 
 // The table of an available path (falls back to scalar otherwise).

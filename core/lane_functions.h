@@ -3,7 +3,7 @@
 // The lane functions shared by the smoothing kernels and the detail path,
 // written once over any lane type (see lanes_portable.h for the contract).
 
-#include <cstdint>
+#include "fixed_width.h"
 
 namespace quillane {
 
@@ -43,8 +43,8 @@ typename L::Vec ninthsScale(typename L::Vec f) {
 }
 
 // Single-sample forms, for callers outside the block loops.
-std::int16_t crossTrimmedSum(std::int16_t c, std::int16_t l, std::int16_t r, std::int16_t u, std::int16_t d);
-std::int16_t thirdsScale(std::int16_t t, int shift);
-std::int16_t ninthsScale(std::int16_t f);
+int16_t crossTrimmedSum(int16_t c, int16_t l, int16_t r, int16_t u, int16_t d);
+int16_t thirdsScale(int16_t t, int shift);
+int16_t ninthsScale(int16_t f);
 
 }  // namespace quillane

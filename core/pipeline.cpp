@@ -11,7 +11,7 @@ void processFrameByStage(const FrameView& frame, const FilterSettings& settings,
                          const Kernels& kernels) {
     // Without a data block nothing reaches the frame.
     if (lumaPlane.blocks == 0) return;
-    const std::int32_t debug = settings.debug;
+    const int32_t debug = settings.debug;
 
     loadLuma(frame, lumaPlane, kernels);
     smoothLuma(settings.type, lumaPlane, smoothPlane, workPlane, kernels);

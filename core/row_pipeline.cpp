@@ -14,29 +14,32 @@ namespace {
 // The stage whose row reaches the frame, in pipeline order.
 enum class Shown { Smooth = 1, Detail, Refined, Cored, Scaled, Output };
 
-Shown shownStage(std::int32_t debug) { return debug >= 1 && debug <= 5 ? static_cast<Shown>(debug) : Shown::Output; }
+Shown shownStage(int32_t debug) { return debug >= 1 && debug <= 5 ? static_cast<Shown>(debug) : Shown::Output; }
 
 // Three rows of a plane used in turn: image row y lives in plane row
 // y mod 3 - 1. Rows beyond the image read the edge row, as guard rows would.
 class RowRing {
 public:
-    RowRing(const LumaPlane& plane, std::int64_t height) : plane_(plane), height_(height) {}
+    RowRing(const LumaPlane& plane, int64_t height) : plane_(plane), height_(height) {}
 
-    std::int16_t* operator[](std::int64_t y) const { return rowData(plane_, slot(y)); }
+    int16_t* operator[](int64_t y) const { return rowData(plane_, slot(y)); }
     // Gives a row read sideways its guard blocks.
-    void finish(std::int64_t y) const { fillGuardBlocks(plane_, slot(y)); }
+    void finish(int64_t y) const { fillGuardBlocks(plane_, slot(y)); }
 
 private:
-    std::int64_t slot(std::int64_t y) const { return (y < 0 ? 0 : (y >= height_ ? height_ - 1 : y)) % 3 - 1; }
+    // 32-bit arithmetic: the row of a plane that exists fits, and 32-bit x86 has no 64-bit remainder instruction.
+    int64_t slot(int64_t y) const {
+        return static_cast<int64_t>(static_cast<uint32_t>(y < 0 ? 0 : (y >= height_ ? height_ - 1 : y)) % 3u) - 1;
+    }
 
     const LumaPlane& plane_;
-    std::int64_t height_;
+    int64_t height_;
 };
 
 class RowPass {
 public:
     // The frame's rows start `pitch` bytes apart at `rows`; `access` reads and writes their luma.
-    RowPass(std::uint8_t* rows, std::int32_t pitch, const Kernels::FrameRows& access, const FilterSettings& settings,
+    RowPass(uint8_t* rows, int32_t pitch, const Kernels::FrameRows& access, const FilterSettings& settings,
             const LumaPlane& lumaPlane, const LumaPlane& smoothPlane, const LumaPlane& workPlane,
             const LumaPlane& detailPlane, const Kernels& kernels)
         : rows_(rows), pitch_(pitch), access_(access), kernels_(kernels), smoothing_(smoothingRows(settings.type, kernels)),
@@ -46,7 +49,7 @@ public:
           work_(workPlane, height_), detail_(detailPlane, height_) {}
 
     void run() {
-        for (std::int64_t t = 0; t < height_ + 2; ++t) {
+        for (int64_t t = 0; t < height_ + 2; ++t) {
             if (t < height_) load(t);
             if (t >= 1 && t - 1 < height_) smoothAndDifference(t - 1);
             if (shown_ >= Shown::Refined && t >= 2) refineAndStore(t - 2);
@@ -54,13 +57,13 @@ public:
     }
 
 private:
-    void load(std::int64_t y) {
+    void load(int64_t y) {
         access_.load(frameRow(y), luma_[y], samples_);
         luma_.finish(y);
         if (smoothing_.horizontal) smoothing_.horizontal(luma_[y], work_[y], samples_);
     }
 
-    void smoothAndDifference(std::int64_t y) {
+    void smoothAndDifference(int64_t y) {
         const RowRing& source = smoothing_.horizontal ? work_ : luma_;
         smoothing_.smoothDetail(source[y - 1], source[y], source[y + 1], luma_[y], smooth_[y], detail_[y], samples_);
         detail_.finish(y);
@@ -68,13 +71,13 @@ private:
         if (shown_ == Shown::Detail) store(detail_[y], y, StoreEncoding::Plus128);
     }
 
-    void refineAndStore(std::int64_t y) {
+    void refineAndStore(int64_t y) {
         if (shown_ == Shown::Output)
             return access_.refineToFrame(detail_[y - 1], detail_[y], detail_[y + 1], smooth_[y], frameRow(y),
                                          samples_, threshold_, strength_);
 
         // The horizontal row in this slot was last read by the smoothing of row y + 1.
-        std::int16_t* refined = work_[y];
+        int16_t* refined = work_[y];
         kernels_.crossRefine(detail_[y - 1], detail_[y], detail_[y + 1], refined, samples_);
         if (shown_ == Shown::Refined) return store(refined, y, StoreEncoding::QuarterPlus128);
         kernels_.core(refined, samples_, threshold_);
@@ -83,21 +86,21 @@ private:
         store(refined, y, StoreEncoding::Plus128);
     }
 
-    void store(const std::int16_t* row, std::int64_t y, StoreEncoding encoding) {
+    void store(const int16_t* row, int64_t y, StoreEncoding encoding) {
         access_.store(row, frameRow(y), samples_, encoding);
     }
 
-    std::uint8_t* frameRow(std::int64_t y) const { return rows_ + static_cast<std::ptrdiff_t>(y) * pitch_; }
+    uint8_t* frameRow(int64_t y) const { return rows_ + static_cast<ptrdiff_t>(y) * pitch_; }
 
-    std::uint8_t* const rows_;
-    const std::int32_t pitch_;
+    uint8_t* const rows_;
+    const int32_t pitch_;
     const Kernels::FrameRows& access_;
     const Kernels& kernels_;
     const SmoothingRows smoothing_;
     const Shown shown_;
-    const std::int16_t threshold_, strength_;
-    const std::int64_t height_;
-    const std::size_t samples_;
+    const int16_t threshold_, strength_;
+    const int64_t height_;
+    const size_t samples_;
     const RowRing luma_, smooth_, work_, detail_;
 };
 

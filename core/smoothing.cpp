@@ -6,9 +6,9 @@ namespace quillane {
 namespace {
 
 void separable(const LumaPlane& luma, const LumaPlane& smooth, const LumaPlane& work, const SmoothingRows& rows) {
-    const std::size_t samples = detail::dataSamples(luma);
-    detail::writeRows(work, [&](std::int64_t y, std::int16_t* out) { rows.horizontal(rowData(luma, y), out, samples); });
-    detail::writeRows(smooth, [&](std::int64_t y, std::int16_t* out) {
+    const size_t samples = detail::dataSamples(luma);
+    detail::writeRows(work, [&](int64_t y, int16_t* out) { rows.horizontal(rowData(luma, y), out, samples); });
+    detail::writeRows(smooth, [&](int64_t y, int16_t* out) {
         rows.vertical(rowData(work, y - 1), rowData(work, y), rowData(work, y + 1), out, samples);
     });
     mapWholePlane(smooth, rows.normalise);
@@ -44,9 +44,9 @@ void smoothBox(const LumaPlane& lumaPlane, const LumaPlane& smoothPlane, const L
 }
 
 void smoothCross(const LumaPlane& lumaPlane, const LumaPlane& smoothPlane, const Kernels& kernels) {
-    const std::size_t samples = detail::dataSamples(lumaPlane);
+    const size_t samples = detail::dataSamples(lumaPlane);
     const SmoothingRows rows = smoothingRows(2, kernels);
-    detail::writeRows(smoothPlane, [&](std::int64_t y, std::int16_t* out) {
+    detail::writeRows(smoothPlane, [&](int64_t y, int16_t* out) {
         rows.vertical(rowData(lumaPlane, y - 1), rowData(lumaPlane, y), rowData(lumaPlane, y + 1), out, samples);
     });
 }

@@ -1,19 +1,17 @@
 #include "cpu_id_source.h"
 
-#include <atomic>
-
 namespace {
 
-std::atomic<quillane::CpuIdReader> currentReader{&quillane::readCpuIdLeaf1};
+quillane::CpuIdReader currentReader = &quillane::readCpuIdLeaf1;
 
 }  // namespace
 
 namespace quillane {
 
-CpuIdReader cpuIdReader() { return currentReader.load(); }
+CpuIdReader cpuIdReader() { return __atomic_load_n(&currentReader, __ATOMIC_ACQUIRE); }
 
 }  // namespace quillane
 
 quillane::CpuIdReader QuillaneSetCpuIdReader(quillane::CpuIdReader reader) {
-    return currentReader.exchange(reader ? reader : &quillane::readCpuIdLeaf1);
+    return __atomic_exchange_n(&currentReader, reader ? reader : &quillane::readCpuIdLeaf1, __ATOMIC_ACQ_REL);
 }

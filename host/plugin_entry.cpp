@@ -11,10 +11,9 @@ constexpr const char* kSignature = "c[strength]i[threshold]f[type]i[debug]i";
 
 int intArgument(const AVSValue& value, int fallback) { return value.IsInt() ? value.AsInt() : fallback; }
 
-}  // namespace
-
+// The host hands the argument array over by value and this function owns the copy.
 AVSValue __cdecl createFilter(AVSValue args, void*, IScriptEnvironment* env) {
-    PClip clip = args[0].AsClip();
+    const PClip clip = args[0].AsClip();
     if (!clip || !clip->GetVideoInfo().IsYUY2()) env->ThrowError(kMessageNotYuy2);
 
     const int strength = intArgument(args[1], kDefaultStrength);
@@ -23,12 +22,16 @@ AVSValue __cdecl createFilter(AVSValue args, void*, IScriptEnvironment* env) {
     const int type = intArgument(args[3], kDefaultType);
     const int debug = intArgument(args[4], kDefaultDebug);
 
-    return new Quillane(clip, strength, thresholdToSingle(threshold), type, debug, env);
+    Quillane* filter = new Quillane(clip, strength, thresholdToSingle(threshold), type, debug, env);
+    if (filter == nullptr) env->ThrowError(kMessageNoMemory, static_cast<unsigned>(clip->GetVideoInfo().width),
+                                          static_cast<unsigned>(clip->GetVideoInfo().height));
+    return filter;
 }
 
+}  // namespace
 }  // namespace quillane
 
-extern "C" QUILLANE_MODULE_EXPORT const char* __stdcall AvisynthPluginInit2(IScriptEnvironment* env) {
+extern "C" QUILLANE_MODULE_ENTRY const char* __stdcall AvisynthPluginInit2(IScriptEnvironment* env) {
     env->AddFunction(quillane::kFunctionName, quillane::kSignature, quillane::createFilter, nullptr);
-    return quillane::kVersionText.data();
+    return quillane::kVersionText;
 }

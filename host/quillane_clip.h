@@ -1,29 +1,38 @@
 #pragma once
 
-#include <cstdint>
-
 #include "filter_settings.h"
+#include "fixed_width.h"
 #include "host_interface.h"
+#include "kernels.h"
 #include "luma_plane.h"
+#include "platform_mutex.h"
 
 namespace quillane {
 
 // The clip a script's Quillane call returns: its input with the luma of every
-// frame cleaned in place. One frame at a time: the planes are per-instance scratch.
+// frame cleaned in place.
 class Quillane : public GenericVideoFilter {
 public:
     // Raises a script error through env when the planes cannot be made, the
     // processor lacks SSE2/SSE3/SSE4.1 or a parameter is out of range.
-    Quillane(PClip _child, int strength, float threshold, int type, int debug, IScriptEnvironment* env);
+    Quillane(const PClip& _child, int strength, float threshold, int type, int debug, IScriptEnvironment* env);
 
     PVideoFrame __stdcall GetFrame(int n, IScriptEnvironment* env) override;
 
+    // Null when memory is short, so that creation can raise a script error
+    // instead of an exception the host does not know.
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* object) noexcept;
+
 private:
     // Declared after the base so that the planes go before the input clip is released.
-    std::uint32_t height;
-    std::uint32_t width;
+    uint32_t height;
+    uint32_t width;
     FilterSettings settings;
+    const Kernels& kernels;
     PlaneSet planes;
+    // Some hosts ask one clip for several frames at once; the planes serve one at a time.
+    PlatformMutex planesInUse;
 };
 
 }  // namespace quillane

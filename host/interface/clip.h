@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "calling_convention.h"
-#include "counted_ref.h"
-#include "reference_count.h"
+#include "fixed_width.h"
+#include "interlocked.h"
 #include "video_frame.h"
 #include "video_info.h"
 
@@ -12,37 +10,86 @@ class IScriptEnvironment;
 
 inline constexpr int AVISYNTH_INTERFACE_VERSION = 2;
 
-// A clip as the host pulls from it. The slot order of the virtual operations
-// is part of the binary interface: do not reorder.
-class IClip : public ReferenceCounted<IClip> {
+// A clip as the host pulls from it. The order of the virtual functions is the
+// host's table, slot by slot: do not reorder, insert or remove. The destructor
+// comes last so that the host's compiler gives it one slot, the seventh, which
+// the host calls to delete a clip.
+class IClip {
 public:
-    IClip() = default;
+    IClip() : refcnt(0) {}
+    IClip(const IClip&) = delete;
+    IClip& operator=(const IClip&) = delete;
 
     virtual int __stdcall GetVersion() { return AVISYNTH_INTERFACE_VERSION; }
     virtual PVideoFrame __stdcall GetFrame(int n, IScriptEnvironment* env) = 0;
     virtual bool __stdcall GetParity(int n) = 0;
-    virtual void __stdcall GetAudio(void* buf, std::int64_t start, std::int64_t count, IScriptEnvironment* env) = 0;
+    virtual void __stdcall GetAudio(void* buf, int64_t start, int64_t count, IScriptEnvironment* env) = 0;
     virtual void __stdcall SetCacheHints(int cachehints, int frame_range) = 0;
     virtual const VideoInfo& __stdcall GetVideoInfo() = 0;
-    virtual ~IClip() = default;
+    virtual ~IClip() {}
+
+    void AddRef() { interlockedIncrement(&refcnt); }
+    void Release() {
+        if (interlockedDecrement(&refcnt) == 0) delete this;
+    }
+
+    // Right after the table pointer, where the host's inline counting finds it.
+    volatile int32_t refcnt;
 };
 
-using PClip = CountedRef<IClip>;
+// A counted reference to a clip: one pointer, as the host passes it.
+class PClip {
+public:
+    PClip() : p(nullptr) {}
+    PClip(IClip* clip) : p(clip) {
+        if (p) p->AddRef();
+    }
+    PClip(const PClip& other) : p(other.p) {
+        if (p) p->AddRef();
+    }
+    ~PClip() {
+        if (p) p->Release();
+    }
+    PClip& operator=(const PClip& other) {
+        if (other.p) other.p->AddRef();
+        if (p) p->Release();
+        p = other.p;
+        return *this;
+    }
+
+    IClip* operator->() const { return p; }
+    IClip& operator*() const { return *p; }
+    IClip* get() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+
+private:
+    IClip* p;
+};
+
+static_assert(sizeof(PClip) == sizeof(void*));
 
 // A clip that answers everything as its input does; filters override what they change.
 class GenericVideoFilter : public IClip {
-protected:
-    PClip child;
-    VideoInfo vi;
-
 public:
-    GenericVideoFilter(PClip _child) : child(_child), vi(child->GetVideoInfo()) {}
+    explicit GenericVideoFilter(const PClip& _child) : child(_child), vi(child->GetVideoInfo()) {}
 
     PVideoFrame __stdcall GetFrame(int n, IScriptEnvironment* env) override { return child->GetFrame(n, env); }
     bool __stdcall GetParity(int n) override { return child->GetParity(n); }
-    void __stdcall GetAudio(void* buf, std::int64_t start, std::int64_t count, IScriptEnvironment* env) override {
+    void __stdcall GetAudio(void* buf, int64_t start, int64_t count, IScriptEnvironment* env) override {
         child->GetAudio(buf, start, count, env);
     }
+    // Answers no query: the host's cache probes every clip here and only a cache may reply.
     void __stdcall SetCacheHints(int, int) override {}
     const VideoInfo& __stdcall GetVideoInfo() override { return vi; }
+
+protected:
+    PClip child;
+    VideoInfo vi;
 };
+
+// The offsets the host's inline code uses. The classes are polymorphic, which
+// makes offsetof conditionally supported; every compiler we build with has it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(IClip, refcnt) == sizeof(void*));
+#pragma GCC diagnostic pop

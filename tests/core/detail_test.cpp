@@ -6,6 +6,7 @@
 
 #include "detail.h"
 #include "filter_harness.h"
+#include "isa_choice.h"
 #include "luma_plane.h"
 
 namespace quillane {

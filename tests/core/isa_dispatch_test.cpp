@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cpu_features.h"
+#include "isa_choice.h"
 #include "kernels.h"
 
 namespace quillane {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "filter_harness.h"
+#include "isa_choice.h"
 #include "luma_plane.h"
 #include "plane_transfer.h"
 

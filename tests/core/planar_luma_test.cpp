@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filter_harness.h"
+#include "isa_choice.h"
 
 namespace quillane {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "isa_choice.h"
 #include "pipeline.h"
 #include "yuy2_frame.h"
 

@@ -76,7 +76,7 @@ TEST(SettingsError, MessagesAreExact) {
     EXPECT_STREQ(kMessageStrength, "QUILLANE:strength must be 0 to 128.");
     EXPECT_STREQ(kMessageThreshold, "QUILLANE:threshold must be 0 to 128.");
     EXPECT_STREQ(kMessageType, "QUILLANE:type must be 0 to 2.");
-    EXPECT_EQ(kVersionText, "Quillane ver 0.1");
+    EXPECT_STREQ(kVersionText, "Quillane ver 0.1");
 }
 
 TEST(SettingsError, DebugIsNeverRefused) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "filter_harness.h"
+#include "isa_choice.h"
 #include "plane_transfer.h"
 #include "smoothing.h"
 

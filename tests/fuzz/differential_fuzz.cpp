@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "isa_choice.h"
 #include "pipeline.h"
 
 namespace {

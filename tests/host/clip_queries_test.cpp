@@ -26,6 +26,7 @@ TEST_F(ClipQueries, VideoInfoIsTheInputs) {
     EXPECT_EQ(out.sample_type, in.sample_type);
     EXPECT_EQ(out.num_audio_samples, in.num_audio_samples);
     EXPECT_EQ(out.nchannels, in.nchannels);
+    EXPECT_EQ(out.image_type, in.image_type);
 }
 
 TEST_F(ClipQueries, VersionIsTheInterfaceVersion) { EXPECT_EQ(filter->GetVersion(), 2); }

@@ -9,13 +9,13 @@ PluginTest::PluginTest() {
     if (!env.registrations().empty()) quillane = &env.registrations().front();
 }
 
-Source PluginTest::makeSource(const VideoInfo& vi, FrameLayout layout, bool caching) {
-    return Source(new SourceClip(vi, layout, caching));
+Source PluginTest::makeSource(const VideoInfo& vi, FrameLayout layout, Sharing sharing) {
+    return Source(new SourceClip(vi, layout, sharing));
 }
 
 AVSValue PluginTest::create(const Source& source, const Named& named) {
     if (quillane == nullptr) throw std::logic_error("Quillane is not registered");
-    return callAsScript(*quillane, PClip(source.get()), named, &env);
+    return callAsScript(*quillane, source.clip(), named, &env);
 }
 
 std::string PluginTest::refusal(const Source& source, const Named& named) {

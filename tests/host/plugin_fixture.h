@@ -14,7 +14,7 @@
 
 namespace quillane::test {
 
-using Source = CountedRef<SourceClip>;
+using Source = Held<SourceClip>;
 
 // A host with the module loaded and Quillane registered, on a processor that
 // meets the requirement unless a test says otherwise.
@@ -22,7 +22,7 @@ class PluginTest : public ::testing::Test {
 protected:
     PluginTest();
 
-    static Source makeSource(const VideoInfo& vi, FrameLayout layout = {}, bool caching = false);
+    static Source makeSource(const VideoInfo& vi, FrameLayout layout = {}, Sharing sharing = Sharing::Exclusive);
     // The script call Quillane(source, named...).
     AVSValue create(const Source& source, const Named& named = {});
     // The message of the script error the call raises; fails the test if none.

@@ -2,14 +2,16 @@
 
 #include <random>
 
-#include "test_frame.h"
-
 namespace quillane::test {
 
-SourceClip::SourceClip(const VideoInfo& vi, FrameLayout layout, bool caching)
-    : vi_(vi), layout_(layout), caching_(caching) {
+SourceClip::SourceClip(const VideoInfo& vi, FrameLayout layout, Sharing sharing)
+    : vi_(vi), layout_(layout), sharing_(sharing) {
     if (layout_.width == 0) layout_.width = static_cast<std::uint32_t>(vi.width);
     if (layout_.height == 0) layout_.height = static_cast<std::uint32_t>(vi.height);
+}
+
+SourceClip::~SourceClip() {
+    for (VideoFrameBuffer* buffer : locked_) interlockedDecrement(&buffer->refcount);
 }
 
 Yuy2Frame SourceClip::picture(int n) const {
@@ -21,12 +23,17 @@ Yuy2Frame SourceClip::picture(int n) const {
 
 PVideoFrame __stdcall SourceClip::GetFrame(int n, IScriptEnvironment*) {
     requested_.push_back(n);
-    if (caching_) {
-        auto [entry, added] = served_.try_emplace(n);
-        if (added) entry->second = PVideoFrame(new TestFrame(picture(n)));
+    if (sharing_ == Sharing::HeldByFrame) {
+        auto [entry, added] = held_.try_emplace(n);
+        if (added) entry->second = frames_.make(picture(n));
         return entry->second;
     }
-    return PVideoFrame(new TestFrame(picture(n)));
+    PVideoFrame frame = frames_.make(picture(n));
+    if (sharing_ == Sharing::LockedBuffer) {
+        interlockedIncrement(&frame->vfb->refcount);
+        locked_.push_back(frame->vfb);
+    }
+    return frame;
 }
 
 bool __stdcall SourceClip::GetParity(int n) { return n % 3 == 1; }
@@ -55,6 +62,7 @@ VideoInfo yuy2Info(int width, int height, int frames) {
     vi.sample_type = VideoInfo::SAMPLE_INT16;
     vi.num_audio_samples = 48048;
     vi.nchannels = 2;
+    vi.image_type = VideoInfo::IT_TFF | VideoInfo::IT_FIELDBASED;
     return vi;
 }
 

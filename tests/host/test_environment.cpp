@@ -2,12 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-
-#include "test_frame.h"
+#include <stdexcept>
 
 namespace quillane::test {
 
-void __stdcall TestEnvironment::ThrowError(const char* fmt, ...) {
+void __cdecl TestEnvironment::ThrowError(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     va_list measure;
@@ -27,10 +26,37 @@ void __stdcall TestEnvironment::AddFunction(const char* name, const char* params
 
 bool __stdcall TestEnvironment::MakeWritable(PVideoFrame* pvf) {
     if (!*pvf || (*pvf)->IsWritable() || !copyShared_) return false;
-    const auto& shared = dynamic_cast<const TestFrame&>(**pvf);
-    *pvf = PVideoFrame(new TestFrame(shared.picture()));
+    *pvf = copyStore_.copyOf(**pvf);
     ++copies_;
     return true;
+}
+
+void TestEnvironment::unexpected(const char* service) {
+    throw std::logic_error(std::string("the plugin called the environment's ") + service);
+}
+
+long __stdcall TestEnvironment::GetCPUFlags() { unexpected("GetCPUFlags"); }
+char* __stdcall TestEnvironment::SaveString(const char*, int) { unexpected("SaveString"); }
+char* __cdecl TestEnvironment::Sprintf(const char*, ...) { unexpected("Sprintf"); }
+char* __stdcall TestEnvironment::VSprintf(const char*, void*) { unexpected("VSprintf"); }
+bool __stdcall TestEnvironment::FunctionExists(const char*) { unexpected("FunctionExists"); }
+AVSValue __stdcall TestEnvironment::Invoke(const char*, const AVSValue, const char**) { unexpected("Invoke"); }
+AVSValue __stdcall TestEnvironment::GetVar(const char*) { unexpected("GetVar"); }
+bool __stdcall TestEnvironment::SetVar(const char*, const AVSValue&) { unexpected("SetVar"); }
+bool __stdcall TestEnvironment::SetGlobalVar(const char*, const AVSValue&) { unexpected("SetGlobalVar"); }
+void __stdcall TestEnvironment::PushContext(int) { unexpected("PushContext"); }
+void __stdcall TestEnvironment::PopContext() { unexpected("PopContext"); }
+PVideoFrame __stdcall TestEnvironment::NewVideoFrame(const VideoInfo&, int) { unexpected("NewVideoFrame"); }
+void __stdcall TestEnvironment::BitBlt(BYTE*, int, const BYTE*, int, int, int) { unexpected("BitBlt"); }
+void __stdcall TestEnvironment::AtExit(ShutdownFunc, void*) { unexpected("AtExit"); }
+void __stdcall TestEnvironment::CheckVersion(int) { unexpected("CheckVersion"); }
+PVideoFrame __stdcall TestEnvironment::Subframe(PVideoFrame, int, int, int, int) { unexpected("Subframe"); }
+int __stdcall TestEnvironment::SetMemoryMax(int) { unexpected("SetMemoryMax"); }
+int __stdcall TestEnvironment::SetWorkingDir(const char*) { unexpected("SetWorkingDir"); }
+void* __stdcall TestEnvironment::ManageCache(int, void*) { unexpected("ManageCache"); }
+bool __stdcall TestEnvironment::PlanarChromaAlignment(int) { unexpected("PlanarChromaAlignment"); }
+PVideoFrame __stdcall TestEnvironment::SubframePlanar(PVideoFrame, int, int, int, int, int, int, int) {
+    unexpected("SubframePlanar");
 }
 
 }  // namespace quillane::test

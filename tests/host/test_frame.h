@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "host_interface.h"
@@ -9,22 +10,29 @@
 
 namespace quillane::test {
 
-namespace detail {
-struct FrameImage {
-    Yuy2Frame image;
+// A frame as the host makes one: its picture, a buffer over the picture's
+// bytes and a frame viewing that buffer.
+struct TestFrame {
+    explicit TestFrame(Yuy2Frame picture);
+    TestFrame(const TestFrame&) = delete;
+    TestFrame& operator=(const TestFrame&) = delete;
+
+    Yuy2Frame picture;
+    VideoFrameBuffer buffer;
+    VideoFrame frame;
 };
-}  // namespace detail
 
-// A host frame whose bytes are a Yuy2Frame; the image is built before the
-// frame base that points into it.
-class TestFrame : private detail::FrameImage, public VideoFrame {
+// Owns every frame it makes, as a host keeps its frames until it recycles
+// them; references to them must be gone before the store.
+class FrameStore {
 public:
-    explicit TestFrame(Yuy2Frame frame)
-        : FrameImage{std::move(frame)},
-          VideoFrame(image.row(0), static_cast<int>(image.pitch()), static_cast<int>(image.width() * 2),
-                     static_cast<int>(image.height())) {}
+    // A frame nobody else holds: writable through the reference returned.
+    PVideoFrame make(Yuy2Frame picture);
+    // A new frame with a copy of the bytes another one shows, at the same pitch.
+    PVideoFrame copyOf(const VideoFrame& frame);
 
-    const Yuy2Frame& picture() const { return image; }
+private:
+    std::deque<std::unique_ptr<TestFrame>> frames_;
 };
 
 // Row by row, the bytes a frame shows (pitch padding left out).

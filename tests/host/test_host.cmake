@@ -6,7 +6,6 @@ add_library(quillane_test_host STATIC
   ${CMAKE_CURRENT_LIST_DIR}/source_clip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/script_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plugin_cases.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/frame_checksum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/expected_frame.cpp
 )
 target_include_directories(quillane_test_host PUBLIC

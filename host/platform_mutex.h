@@ -1,0 +1,34 @@
+#pragma once
+
+#include "fixed_width.h"
+
+namespace quillane {
+
+// The system's own lock, usable without a C++ library (the DLL links none).
+class PlatformMutex {
+public:
+    PlatformMutex();
+    ~PlatformMutex();
+    PlatformMutex(const PlatformMutex&) = delete;
+    PlatformMutex& operator=(const PlatformMutex&) = delete;
+
+    void lock();
+    void unlock();
+
+private:
+    // Room for the system's lock object (a critical section or a pthread mutex).
+    alignas(8) unsigned char storage_[64];
+};
+
+class PlatformLockGuard {
+public:
+    explicit PlatformLockGuard(PlatformMutex& mutex) : mutex_(mutex) { mutex_.lock(); }
+    ~PlatformLockGuard() { mutex_.unlock(); }
+    PlatformLockGuard(const PlatformLockGuard&) = delete;
+    PlatformLockGuard& operator=(const PlatformLockGuard&) = delete;
+
+private:
+    PlatformMutex& mutex_;
+};
+
+}  // namespace quillane
