@@ -95,8 +95,12 @@ TEST(WorkerBudget, AsManyWorkersAsAskedWhileTheirBuffersFitTheBudget) {
             const unsigned workers = affordableWorkers(format, asked);
             EXPECT_GE(workers, 1u);
             EXPECT_LE(workers, std::min(asked, c.atMost));
-            if (workers > 1) EXPECT_LE(workers * each, kWorkerMemoryBudget);
-            if (workers < asked) EXPECT_GT((workers + 1) * each, kWorkerMemoryBudget) << "a worker more would fit";
+            if (workers > 1) {
+                EXPECT_LE(workers * each, kWorkerMemoryBudget);
+            }
+            if (workers < asked) {
+                EXPECT_GT((workers + 1) * each, kWorkerMemoryBudget) << "a worker more would fit";
+            }
         }
     }
     EXPECT_GT(affordableWorkers(parseY4mHeader("YUV4MPEG2 W1920 H1080\n"), 1024), 8u);
