@@ -1,5 +1,7 @@
 #include "frame_cleaner.h"
 
+#include <limits>
+
 #include "file_io.h"
 #include "pipeline.h"
 
@@ -19,6 +21,19 @@ void FrameCleaner::clean(std::uint8_t* frame) {
         processPlanarLuma(PlanarLumaView{frame, static_cast<std::int32_t>(width_), width_, height_}, settings_, planes_);
     else
         processFrame(FrameView{frame, static_cast<std::int32_t>(width_ * 2), width_, height_}, settings_, planes_);
+}
+
+}  // namespace quillane::cli
+
+namespace quillane::cli {
+
+std::size_t FrameCleaner::workingBytes(const StreamFormat& format) {
+    if (format.width < kBlockSamples) return 0;
+    constexpr std::size_t kPlanes = 4;  // the PlaneSet
+    std::size_t plane = 0;
+    if (!lumaPlaneBytes(format.width, format.height, plane) || plane > std::numeric_limits<std::size_t>::max() / kPlanes)
+        return std::numeric_limits<std::size_t>::max();
+    return plane * kPlanes;
 }
 
 }  // namespace quillane::cli
