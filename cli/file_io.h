@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,7 +10,8 @@ namespace quillane::cli {
 // Raised for a failure that ends the run: one line for stderr.
 struct RunError {
     std::string message;
-    bool quiet = false;  // the reader went away: exit without a message
+    bool quiet = false;    // the reader went away: exit without a message
+    bool setting = false;  // a setting refused once the input was seen: a usage error
 };
 
 class InputFile {
@@ -22,6 +24,11 @@ public:
     // Reads up to `size` bytes, stopping early only at the end of input.
     // Returns how many were read; throws RunError on a read error.
     std::size_t read(void* data, std::size_t size);
+    // Passes over up to `size` bytes, by seeking where the input allows;
+    // returns how many there were. Throws RunError on a read error.
+    std::uint64_t skip(std::uint64_t size);
+    // True when no byte is left; throws RunError on a read error.
+    bool atEnd();
     // Appends bytes to `line` through the next '\n' or until `line` holds
     // `limit` bytes or the input ends; true when it ends with '\n'.
     bool readLine(std::string& line, std::size_t limit);
@@ -30,6 +37,8 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    [[noreturn]] void failRead() const;
+
     std::FILE* file_ = nullptr;
     bool owned_ = false;
     long long regularSize_ = -1;
@@ -38,7 +47,9 @@ private:
 
 // Output that appears under its name only when complete: a regular file is
 // written beside the target and renamed into place by commit(); destroying
-// an uncommitted output removes the partial file.
+// an uncommitted output, or an interrupt, removes the partial file. A
+// symbolic link is written through: the file it leads to is replaced and
+// the link stays.
 class OutputFile {
 public:
     explicit OutputFile(const std::string& path);  // "-" is standard output; throws RunError
@@ -53,7 +64,9 @@ private:
     void fail(const char* what);
 
     std::FILE* file_ = nullptr;
-    std::string target_, temporary_;
+    std::string target_;    // as given, for messages
+    std::string renamed_;   // the name the finished file takes, past any links
+    std::string temporary_;
     bool committed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "frame_cleaner.h"
 
+#include <limits>
+
 #include "file_io.h"
 #include "process_frame.h"
 
@@ -14,6 +16,15 @@ void FrameCleaner::clean(std::uint8_t* frame) {
     const std::uint32_t rowBytes = layout_ == LumaLayout::Planar ? width_ : width_ * 2;
     processFrame(FrameView{frame, static_cast<std::int32_t>(rowBytes), width_, height_, layout_}, settings_, kernels_,
                  scratch_);
+}
+
+}  // namespace quillane::cli
+
+namespace quillane::cli {
+
+std::size_t FrameCleaner::workingBytes(const StreamFormat& format) {
+    std::size_t bytes = 0;
+    return RowScratch::bytesFor(format.width, bytes) ? bytes : std::numeric_limits<std::size_t>::max();
 }
 
 }  // namespace quillane::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "filter_settings.h"
@@ -19,6 +20,9 @@ public:
 
     // `frame` holds format.frameBytes bytes; only luma bytes change.
     void clean(std::uint8_t* frame);
+
+    // The bytes one cleaner holds for frames of this format, for budgeting workers.
+    static std::size_t workingBytes(const StreamFormat& format);
 
 private:
     std::uint32_t width_, height_;

@@ -1,6 +1,7 @@
 #include "frame_reader.h"
 
 #include <cstring>
+#include <limits>
 
 #include "y4m_header.h"
 
@@ -9,8 +10,10 @@ namespace {
 
 constexpr std::size_t kMaxLineBytes = 4096;
 constexpr char kPlainFrameLine[] = "FRAME\n";
-constexpr char kTaggedFrameStart[] = "FRAME ";
 constexpr std::size_t kFrameStartBytes = sizeof kPlainFrameLine - 1;
+// What may follow FRAME when the line goes on: tags, or a CR before the newline.
+constexpr char kTaggedFrameStart[] = "FRAME ";
+constexpr char kCrFrameStart[] = "FRAME\r";
 
 bool startsAs(const std::string& got, const char* expected) {
     return std::strncmp(got.c_str(), expected, got.size()) == 0;
@@ -25,7 +28,7 @@ StreamFormat FrameReader::readY4mHeader() {
     std::string line(kY4mSignatureBytes, '\0');
     const std::size_t got = input_.read(line.data(), line.size());
     line.resize(got);
-    if (got == 0) throw RunError{input_.name() + " is empty: expected a YUV4MPEG2 stream (or give --raw WxH)"};
+    if (got == 0) throw RunError{input_.name() + " is empty"};
     if (!startsAs(line, kY4mSignature))
         throw RunError{input_.name() + " is not a YUV4MPEG2 stream (give --raw WxH for packed YUY2)"};
     if (got < kY4mSignatureBytes || !input_.readLine(line, kMaxLineBytes)) {
@@ -40,7 +43,40 @@ std::optional<std::uint64_t> FrameReader::expectedFrames() const {
     if (size < 0) return std::nullopt;
     const std::uint64_t perFrame = format_.frameBytes + (format_.framed ? kFrameStartBytes : 0);
     const std::uint64_t body = static_cast<std::uint64_t>(size) - std::min<std::uint64_t>(size, format_.header.size());
-    return body / perFrame;
+    const std::uint64_t all = body / perFrame;
+    const std::uint64_t left = all - std::min(all, start_);
+    return remaining_ ? std::min(left, *remaining_) : left;
+}
+
+void FrameReader::restrictTo(std::uint64_t start, std::uint64_t count) {
+    skipFrames(start);
+    start_ = start;
+    remaining_ = count;
+}
+
+void FrameReader::skipFrames(std::uint64_t frames) {
+    const auto missing = [&](std::uint64_t have) {
+        return RunError{input_.name() + " has only " + std::to_string(have) + " frames; there is no frame " +
+                        std::to_string(frames) + " (frames count from 0)"};
+    };
+    std::string line;
+    if (!format_.framed) {
+        // Raw frames have no lines to check: one jump.
+        const std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / format_.frameBytes;
+        const std::uint64_t wanted = std::min(frames, most) * format_.frameBytes;
+        const std::uint64_t skipped = input_.skip(wanted);
+        if (skipped < wanted || frames > most) throw missing(skipped / format_.frameBytes);
+        framesRead_ = frames;
+    }
+    while (framesRead_ < frames) {
+        if (!readFrameLine(line)) throw missing(framesRead_);
+        const std::uint64_t skipped = input_.skip(format_.frameBytes);
+        if (skipped < format_.frameBytes)
+            throw RunError{input_.name() + " ends inside frame " + std::to_string(framesRead_) + " (" +
+                           std::to_string(skipped) + " of " + std::to_string(format_.frameBytes) + " bytes)"};
+        ++framesRead_;
+    }
+    if (input_.atEnd()) throw missing(framesRead_);
 }
 
 bool FrameReader::readFrameLine(std::string& line) {
@@ -49,13 +85,13 @@ bool FrameReader::readFrameLine(std::string& line) {
     const bool ended = input_.readLine(line, kFrameStartBytes);
     if (line.empty()) return false;
     const bool plain = ended && line == kPlainFrameLine;
-    const bool tagged = line == kTaggedFrameStart;
-    if (!plain && !tagged) {
-        if (!ended && (startsAs(line, kPlainFrameLine) || startsAs(line, kTaggedFrameStart)))
+    const bool continues = line == kTaggedFrameStart || line == kCrFrameStart;
+    if (!plain && !continues) {
+        if (!ended && (startsAs(line, kPlainFrameLine) || startsAs(line, kTaggedFrameStart) || startsAs(line, kCrFrameStart)))
             throw RunError{input_.name() + " ends inside the FRAME line of " + where()};
         throw RunError{"expected FRAME at the start of " + where() + " of " + input_.name()};
     }
-    if (tagged && !input_.readLine(line, kMaxLineBytes)) {
+    if (continues && !input_.readLine(line, kMaxLineBytes)) {
         if (line.size() >= kMaxLineBytes) throw RunError{"the FRAME line of " + where() + " is longer than 4096 bytes"};
         throw RunError{input_.name() + " ends inside the FRAME line of " + where()};
     }
@@ -63,18 +99,24 @@ bool FrameReader::readFrameLine(std::string& line) {
     return true;
 }
 
-bool FrameReader::read(Frame& frame) {
+bool FrameReader::read(std::string& frameLine, std::uint8_t* picture) {
+    if (remaining_ && *remaining_ == 0) return false;
     if (format_.framed) {
-        if (!readFrameLine(frame.frameLine)) return false;
+        if (!readFrameLine(frameLine)) return false;
     }
-    frame.bytes.resize(format_.frameBytes);
-    const std::size_t got = input_.read(frame.bytes.data(), frame.bytes.size());
+    const std::size_t got = input_.read(picture, format_.frameBytes);
     if (got == 0 && !format_.framed) return false;
-    if (got < frame.bytes.size())
+    if (got < format_.frameBytes)
         throw RunError{input_.name() + " ends inside frame " + std::to_string(framesRead_) + " (" +
-                       std::to_string(got) + " of " + std::to_string(frame.bytes.size()) + " bytes)"};
+                       std::to_string(got) + " of " + std::to_string(format_.frameBytes) + " bytes)"};
     ++framesRead_;
+    if (remaining_) --*remaining_;
     return true;
+}
+
+bool FrameReader::read(Frame& frame) {
+    frame.bytes.resize(format_.frameBytes);
+    return read(frame.frameLine, frame.bytes.data());
 }
 
 }  // namespace quillane::cli

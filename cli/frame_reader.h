@@ -27,19 +27,33 @@ public:
     FrameReader(InputFile& input, std::optional<RawGeometry> raw);
 
     const StreamFormat& format() const { return format_; }
-    // How many frames a regular input file holds, judged by its size.
+    // How many frames the reads will give, judged by the size of a regular input file.
     std::optional<std::uint64_t> expectedFrames() const;
 
-    // Fills `frame` (its buffer sized once by the first call); false at the end of the input.
+    // Passes over the first `start` frames without reading their pictures
+    // where the input can seek, and ends the stream `count` frames later.
+    // Throws RunError when the input has no frame `start`.
+    void restrictTo(std::uint64_t start, std::uint64_t count);
+
+    // True when no frame is left to read; throws RunError on a read error.
+    bool atEnd() { return (remaining_ && *remaining_ == 0) || input_.atEnd(); }
+
+    // Reads the next frame: its FRAME line (left empty for raw input) and
+    // format().frameBytes picture bytes. false at the end of the input.
+    bool read(std::string& frameLine, std::uint8_t* picture);
+    // The same into a Frame, whose buffer is sized once by the first call.
     bool read(Frame& frame);
 
 private:
     StreamFormat readY4mHeader();
     bool readFrameLine(std::string& line);
+    void skipFrames(std::uint64_t frames);
 
     InputFile& input_;
     StreamFormat format_;
-    std::uint64_t framesRead_ = 0;
+    std::uint64_t framesRead_ = 0;   // the number of the next frame, counted from the start of the input
+    std::uint64_t start_ = 0;
+    std::optional<std::uint64_t> remaining_;  // frames left to give under restrictTo
 };
 
 }  // namespace quillane::cli

@@ -7,10 +7,13 @@
 
 #include "file_io.h"
 #include "frame_reader.h"
+#include "interrupts.h"
+#include "message_text.h"
 #include "options.h"
 #include "parallel_cleaning.h"
 #include "preview_command.h"
 #include "progress.h"
+#include "terminals.h"
 
 using namespace quillane;
 using namespace quillane::cli;
@@ -28,24 +31,27 @@ void runClean(const Options& o, const FilterSettings& settings, const Kernels& k
     std::optional<RawGeometry> raw;
     if (o.rawWidth) raw = RawGeometry{*o.rawWidth, *o.rawHeight};
     FrameReader reader(input, raw);
+    if (o.frames) reader.restrictTo(o.frames->start, o.frames->count);
     OutputFile output(o.output);
-    Progress progress(o.quiet, reader.expectedFrames());
+    Progress progress({.quiet = o.quiet, .stats = o.stats}, reader.expectedFrames(), reader.format().frameRate);
     cleanStream(reader, output, settings, kernels, workerCount(o), progress);
     output.commit();
     progress.finish();
 }
 
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "quillane: %s (see quillane --help)\n", printable(message).c_str());
+    return kExitUsage;
+}
+
 int run(const Options& o) {
-    if (o.isa && !isaAvailable(*o.isa)) {
-        std::fprintf(stderr, "quillane: this processor cannot run the %s path\n", std::string(isaName(*o.isa)).c_str());
+    if (o.isa && !isaAvailable(*o.isa))
+        return usageError("this processor cannot run the " + std::string(isaName(*o.isa)) + " path; use --isa auto");
+    if (const std::string refusal = terminalRefusal(o); !refusal.empty()) {
+        std::fprintf(stderr, "quillane: %s\n", refusal.c_str());
         return kExitUsage;
     }
-    const float threshold = thresholdToSingle(o.threshold);
-    if (const char* refusal = settingsError(o.strength, threshold, o.type)) {
-        std::fprintf(stderr, "%s\n", refusal);
-        return kExitUsage;
-    }
-    const FilterSettings settings = makeFilterSettings(o.strength, threshold, o.type, o.debug);
+    const FilterSettings settings = makeFilterSettings(o.strength, thresholdToSingle(o.threshold), o.type, o.debug);
     const Kernels& kernels = kernelsFor(o.isa ? *o.isa : bestIsa());
     if (o.command == Command::Preview) runPreview(o, settings, kernels);
     else runClean(o, settings, kernels);
@@ -56,11 +62,9 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    installInterruptHandlers();
     const ParseResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.options) {
-        std::fprintf(stderr, "quillane: %s (see quillane --help)\n", parsed.error.c_str());
-        return kExitUsage;
-    }
+    if (!parsed.options) return usageError(parsed.error);
     const Options& o = *parsed.options;
     if (o.help) {
         std::fputs(usageText().c_str(), stdout);
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
     try {
         return run(o);
     } catch (const RunError& e) {
-        if (!e.quiet) std::fprintf(stderr, "quillane: %s\n", e.message.c_str());
+        if (e.setting) return usageError(e.message);
+        if (!e.quiet) std::fprintf(stderr, "quillane: %s\n", printable(e.message).c_str());
         return kExitFailure;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "quillane: out of memory\n");

@@ -4,11 +4,40 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
+
+#include "message_text.h"
+#include "stream_format.h"
 
 #include "isa_choice.h"
 
 namespace quillane::cli {
 namespace {
+
+enum class Scope { Both, CleanOnly, PreviewOnly };
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    Scope scope;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"-h", false, Scope::Both},          {"--help", false, Scope::Both},
+    {"--version", false, Scope::Both},   {"--quiet", false, Scope::Both},
+    {"--stats", false, Scope::CleanOnly}, {"--raw", true, Scope::Both},
+    {"--strength", true, Scope::Both},   {"--threshold", true, Scope::Both},
+    {"--type", true, Scope::Both},       {"--debug", true, Scope::CleanOnly},
+    {"--isa", true, Scope::Both},        {"--threads", true, Scope::CleanOnly},
+    {"--frames", true, Scope::CleanOnly}, {"--frame", true, Scope::PreviewOnly},
+    {"--crop", true, Scope::PreviewOnly}, {"-o", true, Scope::PreviewOnly},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
 
 bool parseInt64(const std::string& text, long long& value) {
     if (text.empty() || text.find_first_of(" \t\n") != std::string::npos) return false;
@@ -27,6 +56,13 @@ bool parseInt32(const std::string& text, std::int32_t& value) {
     return true;
 }
 
+bool parseCount(const std::string& text, std::uint64_t& value) {
+    long long v = 0;
+    if (!parseInt64(text, v) || v < 0) return false;
+    value = static_cast<std::uint64_t>(v);
+    return true;
+}
+
 bool parseReal(const std::string& text, double& value) {
     if (text.empty() || text.find_first_of(" \t\n") != std::string::npos) return false;
     char* end = nullptr;
@@ -36,20 +72,93 @@ bool parseReal(const std::string& text, double& value) {
     return *end == '\0';
 }
 
-// Arguments are echoed in messages: control characters must not break the one-line promise.
-std::string oneLine(const std::string& text) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
+bool parseFrameRange(const std::string& text, FrameRange& range) {
+    const auto colon = text.find(':');
+    return colon != std::string::npos && parseCount(text.substr(0, colon), range.start) &&
+           parseCount(text.substr(colon + 1), range.count) && range.count > 0;
+}
+
+bool parseCrop(const std::string& text, CropRegion& crop) {
+    const auto plus = text.find('+');
+    if (plus == std::string::npos || !parseGeometry(text.substr(0, plus), crop.width, crop.height)) return false;
+    const std::string offsets = text.substr(plus + 1);
+    const auto second = offsets.find('+');
+    std::uint64_t x = 0, y = 0;
+    if (second == std::string::npos || !parseCount(offsets.substr(0, second), x) ||
+        !parseCount(offsets.substr(second + 1), y) || x > std::numeric_limits<std::uint32_t>::max() ||
+        y > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    crop.x = static_cast<std::uint32_t>(x);
+    crop.y = static_cast<std::uint32_t>(y);
+    return true;
+}
+
+// The value as given, for the messages of refused settings.
+struct GivenSettings {
+    std::string strength, threshold, type;
+};
+
+std::string settingsRefusal(const Options& o, const GivenSettings& given) {
+    const char* refusal = settingsError(o.strength, thresholdToSingle(o.threshold), o.type);
+    if (refusal == nullptr) return {};
+    const std::string sentence(refusal);
+    if (sentence == kMessageStrength) return sentence + " --strength was " + given.strength;
+    if (sentence == kMessageThreshold) return sentence + " --threshold was " + given.threshold;
+    return sentence + " --type was " + given.type;
+}
+
+// Reads one option's value into `o`; an error line, or empty when it is taken.
+std::string applyOption(std::string_view name, const std::string& v, Options& o, GivenSettings& given) {
+    const std::string option(name);
+    if (name == "--raw") {
+        std::uint32_t w = 0, h = 0;
+        if (!parseGeometry(v, w, h)) return "--raw takes WIDTHxHEIGHT with both at least 1, not " + inQuotes(v);
+        if (std::string error = packedGeometryError(w, h); !error.empty()) return "--raw " + v + ": " + error;
+        o.rawWidth = w;
+        o.rawHeight = h;
+    } else if (name == "--strength") {
+        if (!parseInt32(v, o.strength)) return "--strength takes an integer, not " + inQuotes(v);
+        given.strength = v;
+    } else if (name == "--threshold") {
+        if (!parseReal(v, o.threshold)) return "--threshold takes a number, not " + inQuotes(v);
+        given.threshold = v;
+    } else if (name == "--type") {
+        if (!parseInt32(v, o.type)) return "--type takes an integer, not " + inQuotes(v);
+        given.type = v;
+    } else if (name == "--debug") {
+        if (!parseInt32(v, o.debug)) return "--debug takes an integer, not " + inQuotes(v);
+    } else if (name == "--isa") {
+        o.isa.reset();
+        if (v != "auto") {
+            o.isa = parseIsa(v);
+            if (!o.isa) return "--isa takes scalar, sse4.1, avx2, avx512 or auto, not " + inQuotes(v);
         }
+    } else if (name == "--threads") {
+        long long n = 0;
+        if (!parseInt64(v, n) || n < 1 || n > kMaxThreads)
+            return "--threads takes a whole number from 1 to " + std::to_string(kMaxThreads) + ", not " + inQuotes(v);
+        o.threads = static_cast<unsigned>(n);
+    } else if (name == "--frames") {
+        FrameRange range;
+        if (!parseFrameRange(v, range))
+            return "--frames takes START:COUNT (frames from 0, COUNT at least 1, e.g. 250:250), not " + inQuotes(v);
+        o.frames = range;
+    } else if (name == "--frame") {
+        if (!parseCount(v, o.frame)) return "--frame takes a frame number from 0, not " + inQuotes(v);
+    } else if (name == "--crop") {
+        CropRegion crop;
+        o.fullFrame = v == "full";
+        o.crop.reset();
+        if (!o.fullFrame) {
+            if (!parseCrop(v, crop)) return "--crop takes WxH+X+Y (e.g. 640x360+100+50) or full, not " + inQuotes(v);
+            o.crop = crop;
+        }
+    } else if (name == "-o") {
+        o.output = v;
+    } else {
+        return "unknown option " + option;
     }
-    return out;
+    return {};
 }
 
 }  // namespace
@@ -68,8 +177,9 @@ bool parseGeometry(const std::string& text, std::uint32_t& width, std::uint32_t&
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     Options o;
+    GivenSettings given;
     std::vector<std::string> positional;
-    auto fail = [](const std::string& message) { return ParseResult{std::nullopt, oneLine(message)}; };
+    auto fail = [](const std::string& message) { return ParseResult{std::nullopt, printable(message)}; };
     std::size_t first = 0;
     if (!args.empty() && args[0] == "preview") {
         o.command = Command::Preview;
@@ -77,50 +187,40 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     const bool preview = o.command == Command::Preview;
 
+    bool optionsEnded = false;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-h" || a == "--help") { o.help = true; continue; }
-        if (a == "--version") { o.version = true; continue; }
-        if (a == "--quiet") { o.quiet = true; continue; }
-        if (a == "-" || (a != "-o" && a.rfind("--", 0) != 0)) { positional.push_back(a); continue; }
-        if (i + 1 >= args.size()) return fail("option " + a + " needs a value");
-        const std::string& v = args[++i];
-        if ((a == "--threads" || a == "--debug") && preview) return fail(a + " does not apply to preview");
-        if ((a == "--frame" || a == "-o") && !preview) return fail(a + " applies only to preview");
-        if (a == "--raw") {
-            std::uint32_t w = 0, h = 0;
-            if (!parseGeometry(v, w, h)) return fail("--raw takes WIDTHxHEIGHT with both at least 1, not '" + v + "'");
-            o.rawWidth = w;
-            o.rawHeight = h;
-        } else if (a == "--strength") {
-            if (!parseInt32(v, o.strength)) return fail("--strength takes an integer, not '" + v + "'");
-        } else if (a == "--threshold") {
-            if (!parseReal(v, o.threshold)) return fail("--threshold takes a number, not '" + v + "'");
-        } else if (a == "--type") {
-            if (!parseInt32(v, o.type)) return fail("--type takes an integer, not '" + v + "'");
-        } else if (a == "--debug") {
-            if (!parseInt32(v, o.debug)) return fail("--debug takes an integer, not '" + v + "'");
-        } else if (a == "--isa") {
-            if (v != "auto") {
-                o.isa = parseIsa(v);
-                if (!o.isa) return fail("--isa takes scalar, sse4.1, avx2, avx512 or auto, not '" + v + "'");
-            }
-        } else if (a == "--threads") {
-            long long n = 0;
-            if (!parseInt64(v, n) || n < 1 || n > kMaxThreads)
-                return fail("--threads takes a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" + v + "'");
-            o.threads = static_cast<unsigned>(n);
-        } else if (a == "--frame") {
-            long long n = 0;
-            if (!parseInt64(v, n) || n < 0) return fail("--frame takes a frame number from 0, not '" + v + "'");
-            o.frame = static_cast<std::uint64_t>(n);
-        } else if (a == "-o") {
-            o.output = v;
-        } else {
-            return fail("unknown option " + a);
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            positional.push_back(a);
+            continue;
         }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name=value as well as --name value
+        const auto equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+        const std::string name = a.substr(0, equals);
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr) return fail("unknown option " + name);
+        if (spec->scope == Scope::CleanOnly && preview) return fail(name + " does not apply to preview");
+        if (spec->scope == Scope::PreviewOnly && !preview) return fail(name + " applies only to preview");
+        if (!spec->takesValue) {
+            if (equals != std::string::npos) return fail(name + " takes no value");
+            if (name == "-h" || name == "--help") o.help = true;
+            else if (name == "--version") o.version = true;
+            else if (name == "--quiet") o.quiet = true;
+            else o.stats = true;
+            continue;
+        }
+        std::string value;
+        if (equals != std::string::npos) value = a.substr(equals + 1);
+        else if (i + 1 < args.size()) value = args[++i];
+        else return fail("option " + name + " needs a value");
+        if (std::string error = applyOption(name, value, o, given); !error.empty()) return fail(error);
     }
     if (o.help || o.version) return ParseResult{o, {}};
+    if (std::string refusal = settingsRefusal(o, given); !refusal.empty()) return fail(refusal);
     if (preview) {
         if (positional.size() != 1) return fail("preview expects one INPUT (use - for standard input)");
         o.input = positional[0];
@@ -134,8 +234,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "usage: quillane [options] INPUT OUTPUT\n"
-           "       quillane preview [options] INPUT [--frame N] [-o SHEET.png]\n"
+    return "Usage: quillane [options] INPUT OUTPUT\n"
+           "  or:  quillane preview [options] INPUT [--frame N] [-o SHEET.png]\n"
            "\n"
            "Cleans the luma of video frames; chroma passes through unchanged.\n"
            "INPUT is a YUV4MPEG2 stream (8-bit: C420jpeg, C420paldv, C420mpeg2, C420, C422,\n"
@@ -146,26 +246,33 @@ std::string usageText() {
            "preview writes one PNG with the input luma, the cleaned luma and debug views\n"
            "1 to 5 of one frame, side by side and labelled, for tuning the settings.\n"
            "\n"
-           "options:\n"
-           "  --raw WxH        input is packed YUY2 of this geometry (even width)\n"
-           "  --strength N     gain of the restored detail, 0 to 128 (default 11; 8 is unit gain)\n"
-           "  --threshold X    coring level of the detail, 0 to 128 (default 1.0)\n"
-           "  --type T         smoothing kernel: 0 binomial, 1 box, 2 cross trimmed mean (default 0)\n"
-           "  --debug D        1 smoothed luma, 2 detail+128, 3 refined detail/4+128,\n"
-           "                   4 cored detail/4+128, 5 scaled detail+128; other values: cleaned output\n"
-           "  --isa I          scalar, sse4.1, avx2, avx512 or auto (default auto); same output\n"
-           "  --threads N      frames cleaned in parallel, 1 to 1024 (default: one per core)\n"
-           "  --quiet          no progress and no summary on standard error\n"
-           "  --frame N        preview: the frame to show, from 0 (default 0)\n"
-           "  -o SHEET.png     preview: where to write the sheet (default preview.png)\n"
-           "  --help           this text\n"
-           "  --version        print the version\n"
+           "Options:\n"
+           "  --raw WxH          input is packed YUY2 of this geometry (even width)\n"
+           "  --strength N       gain of the restored detail, 0 to 128 (default 11; 8 is unit gain)\n"
+           "  --threshold X      coring level of the detail, 0 to 128 (default 1.0)\n"
+           "  --type T           smoothing kernel: 0 binomial, 1 box, 2 cross trimmed mean (default 0)\n"
+           "  --debug D          1 smoothed luma, 2 detail+128, 3 refined detail/4+128,\n"
+           "                     4 cored detail/4+128, 5 scaled detail+128; other values: cleaned output\n"
+           "  --isa I            scalar, sse4.1, avx2, avx512 or auto (default auto); same output\n"
+           "  --threads N        workers cleaning frames in parallel, 1 to 1024 (default: one per core)\n"
+           "  --frames S:C       clean only C frames from frame S (from 0); the output keeps the\n"
+           "                     input's header, so chunks cleaned apart can be joined\n"
+           "  --quiet            no progress and no messages on standard error\n"
+           "  --stats            print the summary line even when standard error is not a terminal\n"
+           "  --frame N          preview: the frame to show, from 0 (default 0)\n"
+           "  --crop WxH+X+Y     preview: show this region of the frame, or full for all of it\n"
+           "                     (default: all of it up to 1280x720, else a centred 640x360)\n"
+           "  -o SHEET.png       preview: where to write the sheet (default preview.png)\n"
+           "  -h, --help         this text\n"
+           "  --version          print the version\n"
+           "Options also take the form --name=value; -- ends the options.\n"
            "\n"
-           "A regular output file appears only when complete; on failure it is not left\n"
-           "behind and an existing file of that name is untouched.\n"
+           "A regular output file appears only when complete: on failure or interruption it\n"
+           "is not left behind and an existing file of that name is untouched.\n"
            "\n"
            "exit status: 0 success; 1 input or output failure (bad or truncated input,\n"
-           "write error, output reader gone); 2 bad command line or refused setting\n";
+           "write error, output reader gone); 2 bad command line or refused setting;\n"
+           "129, 130, 143 interrupted by SIGHUP, SIGINT, SIGTERM.\n";
 }
 
 }  // namespace quillane::cli

@@ -15,6 +15,16 @@ enum class Command {
     Preview,  // quillane preview INPUT
 };
 
+// --frames START:COUNT
+struct FrameRange {
+    std::uint64_t start = 0, count = 0;
+};
+
+// --crop WxH+X+Y: a region of the frame, in luma pixels.
+struct CropRegion {
+    std::uint32_t width = 0, height = 0, x = 0, y = 0;
+};
+
 struct Options {
     Command command = Command::Clean;
     std::optional<std::uint32_t> rawWidth, rawHeight;  // --raw WxH
@@ -25,8 +35,11 @@ struct Options {
     std::optional<Isa> isa;  // --isa; empty means auto
     std::string input, output;  // the output of preview is the sheet
     unsigned threads = 0;        // --threads; 0 means one per core
-    bool quiet = false;
-    std::uint64_t frame = 0;     // --frame, the frame a preview shows
+    bool quiet = false, stats = false;
+    std::optional<FrameRange> frames;  // --frames; empty means all
+    std::uint64_t frame = 0;           // --frame, the frame a preview shows
+    std::optional<CropRegion> crop;    // --crop; empty means the default for the frame size
+    bool fullFrame = false;            // --crop full
     bool help = false, version = false;
 };
 
@@ -40,14 +53,16 @@ struct ParseResult {
     std::string error;  // one line, when options is empty
 };
 
+// Parses and checks the command line, the filter settings included.
 ParseResult parseOptions(const std::vector<std::string>& args);
 
-// Parses "WxH" with both in 1..UINT32_MAX; false on anything else.
 inline constexpr unsigned kMaxThreads = 1024;
 inline constexpr const char* kDefaultSheet = "preview.png";
 
+// Parses "WxH" with both in 1..UINT32_MAX; false on anything else.
 bool parseGeometry(const std::string& text, std::uint32_t& width, std::uint32_t& height);
 
+// The --help text; the man page is made from it too.
 std::string usageText();
 
 }  // namespace quillane::cli

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "file_io.h"
 #include "filter_settings.h"
 #include "frame_reader.h"
@@ -8,11 +11,21 @@
 
 namespace quillane::cli {
 
-// Cleans every frame of the stream on `threads` workers (the calling thread
-// and threads - 1 more), each with its own buffers, and writes the stream to
-// output in input order, header and FRAME lines unchanged. At most `threads`
-// frames are held at once. The output is
-// the same for every thread count. Throws RunError.
+// What all workers may hold together: pictures and working rows.
+inline constexpr std::uint64_t kWorkerMemoryBudget = std::uint64_t{1} << 30;
+
+// The bytes one worker holds for this format: a batch of pictures and its cleaner's scratch.
+std::uint64_t bytesPerWorker(const StreamFormat& format);
+
+// How many of `threads` workers the budget allows for this format: at least one.
+unsigned affordableWorkers(const StreamFormat& format, unsigned threads);
+
+// Cleans every frame of the stream on up to `threads` workers (the calling
+// thread and more), and writes the stream to output in input order, header
+// and FRAME lines unchanged. Each worker takes a batch of frames, cleans it
+// with its own buffers, made when its first batch arrives, and writes it when
+// its turn comes; a worker whose buffers cannot be had sits out, unless none
+// has them. The output is the same for every thread count. Throws RunError.
 void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
                  unsigned threads, Progress& progress);
 

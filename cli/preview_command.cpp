@@ -4,6 +4,7 @@
 
 #include "file_io.h"
 #include "frame_reader.h"
+#include "message_text.h"
 #include "png_encoding.h"
 #include "preview_sheet.h"
 
@@ -14,20 +15,19 @@ void runPreview(const Options& options, const FilterSettings& settings, const Ke
     std::optional<RawGeometry> raw;
     if (options.rawWidth) raw = RawGeometry{*options.rawWidth, *options.rawHeight};
     FrameReader reader(input, raw);
+    const CropRegion region = previewRegion(options, reader.format().width, reader.format().height);
+    reader.restrictTo(options.frame, 1);
     Frame frame;
-    for (std::uint64_t n = 0; n <= options.frame; ++n) {
-        if (!reader.read(frame))
-            throw RunError{input.name() + " has only " + std::to_string(n) + " frames; there is no frame " +
-                           std::to_string(options.frame)};
-    }
-    const GrayImage sheet = buildPreviewSheet(reader.format(), frame, options.frame, settings, kernels, options.threshold);
+    reader.read(frame);  // restrictTo saw that the frame is there; a truncated one throws here
+    const GrayImage sheet =
+        buildPreviewSheet(reader.format(), frame, options.frame, settings, kernels, options.threshold, region);
     const std::vector<std::uint8_t> png = encodePng(sheet);
     OutputFile output(options.output);
     output.write(png.data(), png.size());
     output.commit();
     if (!options.quiet)
-        std::fprintf(stderr, "quillane: wrote the preview of frame %llu to %s\n",
-                     static_cast<unsigned long long>(options.frame), options.output.c_str());
+        std::fprintf(stderr, "quillane: wrote the preview of frame %llu (%ux%u) to %s\n",
+                     static_cast<unsigned long long>(options.frame), sheet.width, sheet.height, printable(options.output).c_str());
 }
 
 }  // namespace quillane::cli

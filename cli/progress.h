@@ -6,21 +6,29 @@
 
 namespace quillane::cli {
 
-// Frames done and the rate on one rewritten stderr line while stderr is a
-// terminal, with percent and time left when the total is known; a summary
-// line at the end. Quiet shows nothing.
+struct ProgressChoice {
+    bool quiet = false;  // nothing at all
+    bool stats = false;  // the summary line even when stderr is not a terminal
+};
+
+// While stderr is a terminal: frames done, time taken, frames per second and,
+// when the frame rate is known, the speed against real time, with percent
+// and time left when the total is known, on one rewritten line; then a
+// summary line, which --stats asks for elsewhere too.
 class Progress {
 public:
-    Progress(bool quiet, std::optional<std::uint64_t> expectedFrames);
+    Progress(ProgressChoice choice, std::optional<std::uint64_t> expectedFrames, std::optional<double> frameRate);
 
     void frameDone();
     void finish();
 
 private:
     double seconds() const;
+    void show(std::chrono::steady_clock::time_point now);
 
     bool live_, summary_;
     std::optional<std::uint64_t> expected_;
+    std::optional<double> frameRate_;
     std::uint64_t frames_ = 0;
     std::chrono::steady_clock::time_point start_, lastShown_;
     bool shown_ = false;

@@ -4,19 +4,25 @@
 
 namespace quillane::cli {
 
-void checkFrameSize(std::uint32_t width, std::uint32_t height) {
-    if (std::uint64_t{width} * height > kMaxFramePixels)
-        throw RunError{"frame " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
-                       std::to_string(kMaxFramePixels) + " pixels"};
+std::string frameSizeError(std::uint32_t width, std::uint32_t height) {
+    if (std::uint64_t{width} * height <= kMaxFramePixels) return {};
+    return "frame " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
+           std::to_string(kMaxFramePixels) + " pixels";
 }
 
-}  // namespace quillane::cli
+void checkFrameSize(std::uint32_t width, std::uint32_t height) {
+    if (std::string error = frameSizeError(width, height); !error.empty()) throw RunError{error};
+}
 
-namespace quillane::cli {
+std::string packedGeometryError(std::uint32_t width, std::uint32_t height) {
+    if (width % 2 != 0)
+        return "YUY2 frames need an even width, not " + std::to_string(width) +
+               " (two pixels share their chroma; odd widths work as YUV4MPEG2)";
+    return frameSizeError(width, height);
+}
 
 StreamFormat packedYuy2Format(std::uint32_t width, std::uint32_t height) {
-    if (width % 2 != 0) throw RunError{"YUY2 frames need an even width, not " + std::to_string(width)};
-    checkFrameSize(width, height);
+    if (std::string error = packedGeometryError(width, height); !error.empty()) throw RunError{error};
     StreamFormat format;
     format.width = width;
     format.height = height;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "frame_view.h"
@@ -22,16 +23,19 @@ struct StreamFormat {
     std::size_t frameBytes = 0;  // picture bytes, without any FRAME line
     std::string header;          // bytes that precede the first frame, passed through as they are
     bool framed = false;         // each frame is preceded by a FRAME line
+    std::optional<double> frameRate;  // frames per second, when the header gives it
 };
 
-// Refuses a geometry of more than kMaxFramePixels; throws RunError.
+// What is wrong with a frame of this size (more than kMaxFramePixels), or empty.
+std::string frameSizeError(std::uint32_t width, std::uint32_t height);
+// The same, thrown as a RunError.
 void checkFrameSize(std::uint32_t width, std::uint32_t height);
 
-}  // namespace quillane::cli
+// What is wrong with packed YUY2 frames of this geometry (an odd width, a
+// size beyond the limit), or empty.
+std::string packedGeometryError(std::uint32_t width, std::uint32_t height);
 
-namespace quillane::cli {
-
-// Packed YUY2 frames back to back; throws RunError for an odd width or a frame beyond the limit.
+// Packed YUY2 frames back to back; throws RunError for a geometry packedGeometryError refuses.
 StreamFormat packedYuy2Format(std::uint32_t width, std::uint32_t height);
 
 }  // namespace quillane::cli

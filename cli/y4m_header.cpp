@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "message_text.h"
 
 namespace quillane::cli {
 namespace {
@@ -27,12 +28,29 @@ constexpr std::array<ColourSpace, 8> kColourSpaces{{
     {"mono", 0, 1, 1},
 }};
 
-std::vector<std::string_view> splitTags(std::string_view text) {
+constexpr const char* kConvertHint = "before -f yuv4mpegpipe";
+
+// The tags of a header or FRAME line without its '\n'. A CR before the
+// newline and trailing spaces are dropped, as ffmpeg does; a tag repeated
+// with another value is refused, since which one counts would be a guess.
+std::vector<std::string_view> splitTags(std::string_view text, const std::string& where) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
     std::vector<std::string_view> tags;
+    if (text.empty()) return tags;
+    std::array<std::string_view, 128> seen{};
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
-        tags.push_back(text.substr(start, end - start));
+        const std::string_view tag = text.substr(start, end - start);
+        if (tag.empty()) throw RunError{where + " has an empty tag (two spaces in a row)"};
+        const auto key = static_cast<unsigned char>(tag[0]);
+        if (key != 'X' && key < seen.size()) {
+            if (!seen[key].empty() && seen[key] != tag)
+                throw RunError{where + " gives " + printable(tag.substr(0, 1)) + " twice, as " + inQuotes(seen[key]) +
+                               " and " + inQuotes(tag) + "; keep one"};
+            seen[key] = tag;
+        }
+        tags.push_back(tag);
         start = end + 1;
     }
     return tags;
@@ -50,20 +68,47 @@ std::uint32_t parseDimension(std::string_view value, const char* what) {
     if (value.empty()) throw RunError{std::string("YUV4MPEG2 header has an empty ") + what};
     for (const char c : value) {
         if (!std::isdigit(static_cast<unsigned char>(c)) || v > 0xFFFFFFFFull / 10)
-            throw RunError{std::string("YUV4MPEG2 header has a bad ") + what + " '" + std::string(value) + "'"};
+            throw RunError{std::string("YUV4MPEG2 header has a bad ") + what + " " + inQuotes(value)};
         v = v * 10 + static_cast<unsigned>(c - '0');
     }
     if (v == 0) throw RunError{std::string("YUV4MPEG2 header gives a ") + what + " of 0"};
-    if (v > 0xFFFFFFFFull) throw RunError{std::string("YUV4MPEG2 header has a bad ") + what + " '" + std::string(value) + "'"};
+    if (v > 0xFFFFFFFFull) throw RunError{std::string("YUV4MPEG2 header has a bad ") + what + " " + inQuotes(value)};
     return static_cast<std::uint32_t>(v);
 }
 
 const ColourSpace& findColourSpace(std::string_view name) {
     for (const ColourSpace& c : kColourSpaces)
         if (c.name == name) return c;
+    const std::string shown = "colour space C" + printable(name);
     if (namesBitDepth(name))
-        throw RunError{"colour space C" + std::string(name) + " has more than 8 bits; only 8-bit input is supported"};
-    throw RunError{"unknown colour space C" + std::string(name)};
+        throw RunError{shown + " has more than 8 bits, and only 8-bit input is supported: convert with -pix_fmt yuv420p "
+                               "(or yuv422p, yuv444p) " + kConvertHint + ", without -strict -1"};
+    if (name == "444alpha")
+        throw RunError{shown + " carries an alpha plane, which is not supported: drop the alpha with -pix_fmt yuv444p " +
+                       kConvertHint};
+    throw RunError{"unknown " + shown + "; the 8-bit colour spaces are C420jpeg, C420paldv, C420mpeg2, C420, C422, "
+                                        "C444, C411 and Cmono"};
+}
+
+// Digits only, at most 12 of them; nothing otherwise.
+std::optional<double> parseRatePart(std::string_view digits) {
+    if (digits.empty() || digits.size() > 12) return std::nullopt;
+    double value = 0;
+    for (const char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "Fn:d" as frames per second; nothing for a malformed or unknown (F0:0) rate.
+std::optional<double> parseFrameRate(std::string_view value) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::optional<double> numerator = parseRatePart(value.substr(0, colon));
+    const std::optional<double> denominator = parseRatePart(value.substr(colon + 1));
+    if (!numerator || !denominator || *numerator == 0 || *denominator == 0) return std::nullopt;
+    return *numerator / *denominator;
 }
 
 std::uint64_t divideUp(std::uint64_t value, std::uint64_t divisor) { return (value + divisor - 1) / divisor; }
@@ -75,16 +120,17 @@ StreamFormat parseY4mHeader(const std::string& line) {
     text.remove_prefix(kY4mSignatureBytes);
     text.remove_suffix(1);  // '\n'
     std::optional<std::uint32_t> width, height;
+    std::optional<double> frameRate;
     const ColourSpace* colour = &kColourSpaces[3];  // 4:2:0 when the header names none
-    for (const std::string_view tag : splitTags(text)) {
-        if (tag.empty()) throw RunError{"YUV4MPEG2 header has an empty tag (two spaces in a row)"};
+    for (const std::string_view tag : splitTags(text, "YUV4MPEG2 header")) {
         const std::string_view value = tag.substr(1);
         switch (tag[0]) {
             case 'W': width = parseDimension(value, "width"); break;
             case 'H': height = parseDimension(value, "height"); break;
             case 'C': colour = &findColourSpace(value); break;
-            case 'F': case 'I': case 'A': case 'X': break;  // passed through
-            default: throw RunError{"unknown YUV4MPEG2 header tag '" + std::string(tag) + "'"};
+            case 'F': frameRate = parseFrameRate(value); break;
+            case 'I': case 'A': case 'X': break;  // passed through
+            default: throw RunError{"unknown YUV4MPEG2 header tag " + inQuotes(tag)};
         }
     }
     if (!width || !height) throw RunError{"YUV4MPEG2 header lacks the width (W) or height (H)"};
@@ -99,6 +145,7 @@ StreamFormat parseY4mHeader(const std::string& line) {
     format.frameBytes = static_cast<std::size_t>(std::uint64_t{*width} * *height + chroma);
     format.header = line;
     format.framed = true;
+    format.frameRate = frameRate;
     return format;
 }
 
@@ -106,11 +153,11 @@ void checkY4mFrameLine(const std::string& line, unsigned long long frameNumber) 
     std::string_view text(line);
     text.remove_suffix(1);
     text.remove_prefix(sizeof kY4mFrameTag - 1);
-    if (text.empty()) return;
-    text.remove_prefix(1);  // the space before the first tag
-    for (const std::string_view tag : splitTags(text)) {
-        if (tag.empty() || (tag[0] != 'I' && tag[0] != 'X'))
-            throw RunError{"frame " + std::to_string(frameNumber) + " has an unknown FRAME tag '" + std::string(tag) + "'"};
+    if (!text.empty() && text[0] == ' ') text.remove_prefix(1);  // the space before the first tag
+    const std::string where = "the FRAME line of frame " + std::to_string(frameNumber);
+    for (const std::string_view tag : splitTags(text, where)) {
+        if (tag[0] != 'I' && tag[0] != 'X')
+            throw RunError{"frame " + std::to_string(frameNumber) + " has an unknown FRAME tag " + inQuotes(tag)};
     }
 }
 

@@ -22,13 +22,17 @@ bool rowStride(uint32_t width, size_t& stride) {
 
 }  // namespace
 
+bool RowScratch::bytesFor(uint32_t width, size_t& bytes) {
+    size_t stride = 0, rows = 0;
+    // malloc guarantees only 8-byte alignment on 32-bit targets: over-allocate and align by hand.
+    return rowStride(width, stride) && !__builtin_mul_overflow(stride, kRows, &rows) &&
+           !__builtin_add_overflow(rows, kRowAlignment - 1, &bytes);
+}
+
 bool RowScratch::create(uint32_t width) {
     release();
-    size_t stride = 0, rows = 0, bytes = 0;
-    // malloc guarantees only 8-byte alignment on 32-bit targets: over-allocate and align by hand.
-    if (!rowStride(width, stride) || __builtin_mul_overflow(stride, kRows, &rows) ||
-        __builtin_add_overflow(rows, kRowAlignment - 1, &bytes))
-        return false;
+    size_t stride = 0, bytes = 0;
+    if (!rowStride(width, stride) || !bytesFor(width, bytes)) return false;
     void* raw = allocateZeroed(bytes);
     if (raw == nullptr) return false;
     const auto address = reinterpret_cast<uintptr_t>(raw);

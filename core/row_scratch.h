@@ -18,6 +18,9 @@ public:
     RowScratch& operator=(const RowScratch&) = delete;
     ~RowScratch() { release(); }
 
+    // What create reserves for this width; false when it does not fit in size_t.
+    static bool bytesFor(uint32_t width, size_t& bytes);
+
     // False, leaving the scratch empty, when the size does not fit in size_t
     // or the memory cannot be had.
     bool create(uint32_t width);

@@ -4,7 +4,7 @@
 # i386 architecture.
 set -euo pipefail
 packages=(cmake g++ libgtest-dev googletest libbenchmark-dev libpng-dev ffmpeg gcc-multilib g++-multilib qemu-user
-          clang lld llvm libclang-rt-14-dev valgrind wine wine64 wine32:i386)
+          clang lld llvm libclang-rt-14-dev valgrind wine wine64 wine32:i386 help2man bash-completion)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

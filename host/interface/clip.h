@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calling_convention.h"
+#include "counted_pointer.h"
 #include "fixed_width.h"
 #include "interlocked.h"
 #include "video_frame.h"
@@ -37,35 +38,7 @@ public:
     volatile int32_t refcnt;
 };
 
-// A counted reference to a clip: one pointer, as the host passes it.
-class PClip {
-public:
-    PClip() : p(nullptr) {}
-    PClip(IClip* clip) : p(clip) {
-        if (p) p->AddRef();
-    }
-    PClip(const PClip& other) : p(other.p) {
-        if (p) p->AddRef();
-    }
-    ~PClip() {
-        if (p) p->Release();
-    }
-    PClip& operator=(const PClip& other) {
-        if (other.p) other.p->AddRef();
-        if (p) p->Release();
-        p = other.p;
-        return *this;
-    }
-
-    IClip* operator->() const { return p; }
-    IClip& operator*() const { return *p; }
-    IClip* get() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-
-private:
-    IClip* p;
-};
-
+using PClip = CountedPointer<IClip>;
 static_assert(sizeof(PClip) == sizeof(void*));
 
 // A clip that answers everything as its input does; filters override what they change.

@@ -13,6 +13,7 @@ public:
     AvisynthError(const char* _msg) : msg(_msg) {}
     const char* const msg;
 };
+static_assert(sizeof(AvisynthError) == sizeof(void*));
 
 class IScriptEnvironment;
 typedef AVSValue(__cdecl* ApplyFunc)(AVSValue args, void* user_data, IScriptEnvironment* env);

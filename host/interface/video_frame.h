@@ -4,6 +4,7 @@
 // these inline functions, compiled into the plugin, so the layouts and the
 // rules below are the host's own and must not change.
 
+#include "counted_pointer.h"
 #include "fixed_width.h"
 #include "interlocked.h"
 
@@ -70,34 +71,5 @@ static_assert(offsetof(VideoFrame, offsetV) == 2 * sizeof(void*) + 20);
 static_assert(offsetof(VideoFrame, pitchUV) == 2 * sizeof(void*) + 24);
 static_assert(sizeof(VideoFrame) == (sizeof(void*) == 4 ? 36 : 48));
 
-// A counted reference to a frame: one pointer, as the host passes it.
-class PVideoFrame {
-public:
-    PVideoFrame() : p(nullptr) {}
-    PVideoFrame(VideoFrame* frame) : p(frame) {
-        if (p) p->AddRef();
-    }
-    PVideoFrame(const PVideoFrame& other) : p(other.p) {
-        if (p) p->AddRef();
-    }
-    ~PVideoFrame() {
-        if (p) p->Release();
-    }
-    // The new frame is counted before the old one is let go, as the host does.
-    PVideoFrame& operator=(const PVideoFrame& other) {
-        if (other.p) other.p->AddRef();
-        if (p) p->Release();
-        p = other.p;
-        return *this;
-    }
-
-    VideoFrame* operator->() const { return p; }
-    VideoFrame& operator*() const { return *p; }
-    VideoFrame* get() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-
-private:
-    VideoFrame* p;
-};
-
+using PVideoFrame = CountedPointer<VideoFrame>;
 static_assert(sizeof(PVideoFrame) == sizeof(void*));

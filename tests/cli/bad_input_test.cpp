@@ -20,7 +20,7 @@ struct BadInputCase {
 };
 
 const BadInputCase kCases[] = {
-    {"empty input", "", "", "in.y4m is empty"},
+    {"empty input", "", "", "in.y4m is empty\n"},
     {"cut signature", "", "YUV4", "ends inside the YUV4MPEG2 header"},
     {"truncated header", "", "YUV4MPEG2 W8 H2", "ends inside the YUV4MPEG2 header"},
     {"endless header", "", "YUV4MPEG2 W8 H2 X" + std::string(5000, 'a'), "header is longer than 4096 bytes"},
@@ -30,6 +30,8 @@ const BadInputCase kCases[] = {
     {"beyond the size limit", "", "YUV4MPEG2 W65536 H65536\nFRAME\n", "larger than 268435456 pixels"},
     {"unknown colour space", "", "YUV4MPEG2 W8 H2 C420foo\n", "unknown colour space C420foo"},
     {"ten bits", "", "YUV4MPEG2 W8 H2 C420p10\n", "more than 8 bits"},
+    {"control character in a tag", "", "YUV4MPEG2 W8 H8\r C420\n", "bad height '8\\x0d'"},
+    {"conflicting tags", "", "YUV4MPEG2 W16 H2 W24\n", "gives W twice"},
     {"unknown header tag", "", "YUV4MPEG2 W8 H2 Q3\n", "unknown YUV4MPEG2 header tag 'Q3'"},
     {"truncated frame", "", kHeader + kFrame + "FRAME\n" + std::string(10, 'x'), "ends inside frame 1 (10 of 24 bytes)"},
     {"truncated FRAME line", "", kHeader + kFrame + "FRA", "ends inside the FRAME line of frame 1"},
@@ -37,8 +39,10 @@ const BadInputCase kCases[] = {
     {"garbage for FRAME", "", kHeader + kFrame + "GARBAGE" + std::string(24, 'x'), "expected FRAME at the start of frame 1"},
     {"unknown FRAME tag", "", kHeader + "FRAME Z\n" + std::string(24, 'x'), "unknown FRAME tag 'Z'"},
     {"truncated raw frame", "--raw 4x2 ", std::string(16 + 5, 'x'), "ends inside frame 1 (5 of 16 bytes)"},
-    {"odd raw width", "--raw 5x2 ", std::string(20, 'x'), "need an even width"},
-    {"raw beyond the size limit", "--raw 65536x65536 ", std::string(20, 'x'), "larger than 268435456 pixels"},
+    {"chunk past the end", "--frames 2:1 ", kHeader + kFrame + kFrame, "has only 2 frames; there is no frame 2"},
+    {"chunk past the end of raw", "--raw 4x2 --frames 3:1 ", std::string(16 * 3, 'x'), "has only 3 frames; there is no frame 3"},
+    {"truncated frame passed over", "--frames 2:1 ", kHeader + kFrame + "FRAME\n" + std::string(10, 'x'),
+     "ends inside frame 1 (10 of 24 bytes)"},
     {"missing input", "", std::nullopt, "cannot open input 'in.y4m': No such file or directory"},
 };
 
@@ -56,12 +60,21 @@ TEST_F(BadInput, RefusedWithOneLineAndNothingWritten) {
             EXPECT_EQ(r.err.rfind("quillane: ", 0), 0u) << r.err;
             EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << r.err;
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(), [](unsigned char b) { return b < 0x20 && b != '\n'; }), 0)
+                << r.err;
         }
         before.pop_back();
         EXPECT_EQ(names(), before);
         EXPECT_EQ(read("out.y4m"), "earlier output");
         std::filesystem::remove(path("in.y4m"));
     }
+}
+
+TEST_F(BadInput, EmptyStandardInputSaysOnlyThat) {
+    const CommandResult r = run("quillane --quiet - out.y4m < /dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quillane: standard input is empty\n");
+    EXPECT_FALSE(exists("out.y4m"));
 }
 
 TEST_F(BadInput, DirectoryAsInputOrOutput) {

@@ -19,6 +19,7 @@ namespace quillane::test {
 struct CommandResult {
     int status = -1;
     std::string err;
+    std::string terminal;  // what a terminal showed, for runOnTerminal
 };
 
 class CommandTest : public ::testing::Test {
@@ -45,6 +46,16 @@ protected:
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         result.err = read("stderr.txt");
         std::filesystem::remove(path("stderr.txt"));
+        return result;
+    }
+
+    // Runs `command`, in which $Q names the built command, under `script`,
+    // which gives it a terminal for its standard streams.
+    CommandResult runOnTerminal(const std::string& command) const {
+        CommandResult result = run("export Q='" QUILLANE_BINARY "'; timeout 60 script -qec '" + command +
+                                   "' /dev/null < /dev/null > terminal.txt");
+        result.terminal = read("terminal.txt");
+        std::filesystem::remove(path("terminal.txt"));
         return result;
     }
 

@@ -11,18 +11,46 @@ namespace {
 using CleanCommand = CommandTest;
 
 TEST_F(CleanCommand, OutputIsTheSameForEveryThreadCount) {
-    // 23 frames: more than the queue holds, and not a multiple of any thread count tried.
-    ASSERT_EQ(run("make_sample 52x18 23 in.y4m").status, 0);
-    ASSERT_EQ(run("quillane --quiet --threads 1 in.y4m one.y4m").status, 0);
-    const std::string one = read("one.y4m");
-    ASSERT_EQ(one.size(), read("in.y4m").size());
-    EXPECT_NE(one, read("in.y4m"));
-    for (const char* threads : {"2", "3", "8", "32"}) {
-        SCOPED_TRACE(threads);
-        ASSERT_EQ(run(std::string("quillane --quiet --threads ") + threads + " in.y4m - > many.y4m").status, 0);
-        EXPECT_EQ(read("many.y4m"), one);
+    // Workers take frames in batches of up to 256 KiB: 23 small frames make one
+    // batch, 40000 tiny ones ten, and frames of 450 KiB a batch each.
+    const std::string tiny = y4mStream("YUV4MPEG2 W16 H2 C420\n", 48, 20000) + y4mStream("", 48, 20000, "FRAME Ib\n");
+    write("tiny.y4m", tiny);
+    ASSERT_EQ(run("make_sample 52x18 23 small.y4m && make_sample 640x480 12 large.y4m").status, 0);
+    for (const char* clip : {"small.y4m", "tiny.y4m", "large.y4m"}) {
+        ASSERT_EQ(run(std::string("quillane --quiet --threads 1 ") + clip + " one.y4m").status, 0);
+        const std::string one = read("one.y4m");
+        ASSERT_EQ(one.size(), read(clip).size());
+        EXPECT_NE(one, read(clip));
+        for (const char* threads : {"2", "3", "8", "32"}) {
+            SCOPED_TRACE(std::string(clip) + " on " + threads);
+            ASSERT_EQ(run(std::string("quillane --quiet --threads ") + threads + " " + clip + " - > many.y4m").status, 0);
+            EXPECT_EQ(read("many.y4m"), one);
+        }
     }
 }
+
+// Address space limits cannot be combined with the sanitizers' shadow memory.
+#ifndef QUILLANE_SANITIZED
+TEST_F(CleanCommand, WorkerBuffersWaitForTheFirstFrameOrAreRefusedByName) {
+    // A huge geometry with no frame: nothing to allocate for, whatever --threads asks.
+    write("empty.y4m", "YUV4MPEG2 W16384 H16384 C444\n");
+    const CommandResult none = run("ulimit -v 400000; quillane --quiet --threads 1024 empty.y4m out.y4m");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(read("out.y4m"), read("empty.y4m"));
+
+    // A 16 MiB picture and a few rows of scratch clean in 60 MB of address space.
+    ASSERT_EQ(run("{ echo 'YUV4MPEG2 W4096 H4096 Cmono'; echo FRAME; head -c 16777216 /dev/zero; } > big.y4m").status, 0);
+    EXPECT_EQ(run("ulimit -v 60000; quillane --quiet big.y4m big.out").status, 0);
+    ASSERT_EQ(run("rm big.out").status, 0);
+
+    // Not enough for even one: a refusal naming the need, and no output.
+    const CommandResult refused = run("ulimit -v 20000; quillane --quiet big.y4m big.out");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("quillane: not enough memory for the "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(" MiB of buffers that cleaning 4096x4096 frames needs\n"), std::string::npos) << refused.err;
+    EXPECT_FALSE(exists("big.out"));
+}
+#endif
 
 TEST_F(CleanCommand, HeaderAndFrameLinesPassThroughUnchanged) {
     const std::string header = "YUV4MPEG2 W9 H4 F24000:1001 Im A10:11 C422 XCOLORRANGE=FULL Xodd\n";
@@ -74,16 +102,35 @@ TEST_F(CleanCommand, RawFramesAreCleanedExactlyAsProcessFrameCleansThem) {
     }
 }
 
-TEST_F(CleanCommand, SummaryUnlessQuiet) {
+TEST_F(CleanCommand, SummaryOnlyWhenAskedForOffATerminal) {
     ASSERT_EQ(run("make_sample 16x8 4 in.y4m").status, 0);
-    const CommandResult loud = run("quillane in.y4m out.y4m");
-    EXPECT_EQ(loud.status, 0);
-    EXPECT_NE(loud.err.find("quillane: 4 frames in "), std::string::npos) << loud.err;
-    EXPECT_NE(loud.err.find(" frames/s)\n"), std::string::npos) << loud.err;
-    EXPECT_EQ(std::count(loud.err.begin(), loud.err.end(), '\n'), 1) << "progress shown while stderr is a file";
-    const CommandResult quiet = run("quillane --quiet in.y4m out.y4m");
-    EXPECT_EQ(quiet.status, 0);
-    EXPECT_EQ(quiet.err, "");
+    struct Case {
+        const char* options;
+        bool summary;
+    };
+    const Case cases[] = {{"", false}, {"--stats", true}, {"--stats --quiet", false}, {"--quiet", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CommandResult r = run(std::string("quillane ") + c.options + " in.y4m out.y4m");
+        EXPECT_EQ(r.status, 0);
+        if (!c.summary) {
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        // The sample's header says 25 frames per second.
+        EXPECT_EQ(r.err.rfind("quillane: 4 frames in ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(" frames/s, "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("x real time)\n"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "progress shown while stderr is a file";
+    }
+}
+
+TEST_F(CleanCommand, OptionsTakeEitherFormAndDoubleDashEndsThem) {
+    ASSERT_EQ(run("make_sample 24x8 2 in.y4m && cp in.y4m ./-in.y4m").status, 0);
+    ASSERT_EQ(run("quillane --quiet --strength 8 --type 2 --threshold 3 in.y4m spaced.y4m").status, 0);
+    ASSERT_EQ(run("quillane --quiet --strength=8 --type=2 --threshold=3 -- -in.y4m -out.y4m").status, 0);
+    EXPECT_NE(read("spaced.y4m"), read("in.y4m"));
+    EXPECT_EQ(read("-out.y4m"), read("spaced.y4m"));
 }
 
 TEST_F(CleanCommand, HelpNamesEveryOptionAndTheExitStatuses) {
@@ -112,13 +159,31 @@ const UsageCase kUsageErrors[] = {
     {"preview in.y4m --frame -1", "--frame takes a frame number"},
     {"preview", "preview expects one INPUT"},
     {"--strength 129 in.y4m out.y4m", "QUILLANE:strength must be 0 to 128."},
-    {"--strength 200 --type 7 in.y4m out.y4m", "QUILLANE:strength must be 0 to 128."},
-    {"--threshold nan in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128."},
+    {"--strength 200 --type 7 in.y4m out.y4m", "QUILLANE:strength must be 0 to 128. --strength was 200 (see quillane --help)\n"},
+    {"--threshold nan in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128. --threshold was nan (see quillane --help)\n"},
     {"--threshold 1e999 in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128."},
-    {"--threshold -0.01 --type 9 in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128."},
-    {"--type 3 in.y4m out.y4m", "QUILLANE:type must be 0 to 2."},
+    {"--threshold -0.01 --type 9 in.y4m out.y4m", "QUILLANE:threshold must be 0 to 128. --threshold was -0.01"},
+    {"--type=3 in.y4m out.y4m", "QUILLANE:type must be 0 to 2. --type was 3 (see quillane --help)\n"},
     {"--colour 1 in.y4m out.y4m", "unknown option --colour"},
     {"$'--raw\\n8x2' in.y4m out.y4m", "unknown option --raw\\x0a8x2"},
+    {"-v in.y4m out.y4m", "unknown option -v"},
+    {"-V in.y4m out.y4m", "unknown option -V"},
+    {"-s 8 in.y4m out.y4m", "unknown option -s"},
+    {"--colour=1 in.y4m out.y4m", "unknown option --colour (see"},
+    {"--quiet=yes in.y4m out.y4m", "--quiet takes no value"},
+    {"in.y4m out.y4m --threads", "option --threads needs a value"},
+    {"--raw 7x3 in.y4m out.y4m", "--raw 7x3: YUY2 frames need an even width, not 7"},
+    {"--raw 65536x65536 in.y4m out.y4m", "--raw 65536x65536: frame 65536x65536 is larger than 268435456 pixels"},
+    {"--raw 0x3 in.y4m out.y4m", "--raw takes WIDTHxHEIGHT"},
+    {"--frames 5 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--frames 5:0 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--frames -1:3 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--stats --crop full in.y4m out.y4m", "--crop applies only to preview"},
+    {"preview --stats in.y4m", "--stats does not apply to preview"},
+    {"preview --frames 0:1 in.y4m", "--frames does not apply to preview"},
+    {"preview --crop 10x10 in.y4m", "--crop takes WxH+X+Y"},
+    {"preview --crop 10x10+1 in.y4m", "--crop takes WxH+X+Y"},
+    {"preview --crop 10x10+-1+0 in.y4m", "--crop takes WxH+X+Y"},
 };
 
 TEST_F(CleanCommand, BadCommandLinesExitWithStatusTwoAndOneLine) {
@@ -148,26 +213,58 @@ namespace {
 
 using ProgressDisplay = CommandTest;
 
-// `script` gives the command a terminal for stderr; its transcript holds what the terminal showed.
 TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
     ASSERT_EQ(run("make_sample 16x8 4 in.y4m").status, 0);
+    // The same frames without a frame rate in the header.
+    ASSERT_EQ(run("{ printf 'YUV4MPEG2 W16 H8 C420jpeg\\n'; tail -n +2 in.y4m; } > norate.y4m").status, 0);
     struct Case {
         const char* command;
-        bool progress, percent;
+        bool progress, percent, speed;
     };
     const Case cases[] = {
-        {"$Q in.y4m out.y4m", true, true},
-        {"cat in.y4m | $Q - out.y4m", true, false},
-        {"$Q --quiet in.y4m out.y4m", false, false},
+        {"$Q in.y4m out.y4m", true, true, true},
+        {"cat in.y4m | $Q - out.y4m", true, false, true},
+        {"$Q norate.y4m out.y4m", true, true, false},
+        {"$Q --quiet in.y4m out.y4m", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_EQ(run(std::string("export Q='" QUILLANE_BINARY "'; script -qec '") + c.command + "' /dev/null < /dev/null > shown.txt").status, 0);
-        const std::string shown = read("shown.txt");
+        const CommandResult r = runOnTerminal(c.command);
+        ASSERT_EQ(r.status, 0);
+        const std::string& shown = r.terminal;
         EXPECT_EQ(shown.find("\r1 frames, ") != std::string::npos, c.progress) << shown;
         EXPECT_EQ(shown.find("%, ") != std::string::npos && shown.find(" s left") != std::string::npos, c.percent) << shown;
         EXPECT_EQ(shown.find("quillane: 4 frames in ") != std::string::npos, c.progress) << shown;
+        // Time taken, then the rate, then (25 frames per second in the header) the speed against real time.
+        EXPECT_EQ(shown.find("\r1 frames, 0 s, ") != std::string::npos, c.progress) << shown;
+        EXPECT_EQ(shown.find("x real time") != std::string::npos, c.speed) << shown;
     }
+}
+
+using Terminals = CommandTest;
+
+TEST_F(Terminals, VideoIsNeitherAwaitedFromNorWrittenToATerminal) {
+    ASSERT_EQ(run("make_sample 16x8 2 in.y4m").status, 0);
+    struct Case {
+        const char* command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"$Q - out.y4m", "standard input is a terminal: name an INPUT file, or pipe a stream in"},
+        {"$Q preview -", "standard input is a terminal"},
+        {"$Q in.y4m -", "standard output is a terminal: name an OUTPUT file, or redirect or pipe standard output"},
+        {"$Q preview in.y4m -o -", "standard output is a terminal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CommandResult r = runOnTerminal(c.command);
+        EXPECT_EQ(r.status, 2);
+        const std::string& shown = r.terminal;
+        EXPECT_EQ(shown.rfind(std::string("quillane: ") + c.message, 0), 0u) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    }
+    EXPECT_FALSE(exists("out.y4m"));
+    EXPECT_FALSE(exists("preview.png"));
 }
 
 }  // namespace

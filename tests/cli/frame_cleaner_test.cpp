@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame_cleaner.h"
+#include "parallel_cleaning.h"
 #include "stream_format.h"
 #include "y4m_header.h"
 
@@ -74,6 +75,37 @@ TEST(FrameCleaner, ReusedCleanerGivesEachFrameTheSameResultAsAFreshOne) {
     reused.clean(second.data());
     FrameCleaner(format, settings, kernelsFor(bestIsa())).clean(fresh.data());
     EXPECT_EQ(second, fresh);
+}
+
+TEST(WorkerBudget, AsManyWorkersAsAskedWhileTheirBuffersFitTheBudget) {
+    struct Case {
+        const char* header;
+        unsigned atMost;  // workers the budget can hold
+    };
+    const Case cases[] = {
+        {"YUV4MPEG2 W1 H1\n", 1024},         // nothing to speak of
+        {"YUV4MPEG2 W1920 H1080\n", 1024},   // some tens
+        {"YUV4MPEG2 W16384 H16384 C444\n", 1},  // one, even though that one alone is beyond the budget
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const StreamFormat format = parseY4mHeader(c.header);
+        const std::uint64_t each = bytesPerWorker(format);
+        EXPECT_GE(each, format.frameBytes);
+        for (const unsigned asked : {1u, 2u, 1024u}) {
+            const unsigned workers = affordableWorkers(format, asked);
+            EXPECT_GE(workers, 1u);
+            EXPECT_LE(workers, std::min(asked, c.atMost));
+            if (workers > 1) {
+                EXPECT_LE(workers * each, kWorkerMemoryBudget);
+            }
+            if (workers < asked) {
+                EXPECT_GT((workers + 1) * each, kWorkerMemoryBudget) << "a worker more would fit";
+            }
+        }
+    }
+    EXPECT_GT(affordableWorkers(parseY4mHeader("YUV4MPEG2 W1920 H1080\n"), 1024), 8u);
+    EXPECT_LT(affordableWorkers(parseY4mHeader("YUV4MPEG2 W1920 H1080\n"), 1024), 1024u);
 }
 
 }  // namespace

@@ -36,21 +36,14 @@ GrayImage lumaOfFrame(const std::string& file, std::uint64_t number, const std::
     return cli::lumaPicture(reader.format(), frame.bytes.data());
 }
 
-GrayImage crop(const GrayImage& sheet, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
-    GrayImage out(w, h, 0);
-    for (std::uint32_t r = 0; r < h; ++r)
-        for (std::uint32_t c = 0; c < w; ++c) out.set(c, r, sheet.at(x + c, y + r));
-    return out;
-}
-
 class PreviewCommand : public CommandTest {
 protected:
-    // Each tile must be what the clean command gives with the matching --debug.
-    void expectTilesMatchCleanRuns(const std::string& sheetFile, std::uint32_t width, std::uint32_t height,
+    // Each tile must be the region of what the clean command gives with the matching --debug.
+    void expectTilesMatchCleanRuns(const std::string& sheetFile, const cli::CropRegion& region,
                                    const std::string& options, const std::string& input, std::uint64_t frame,
                                    const std::string& raw = "") {
         const GrayImage sheet = readPng(path(sheetFile));
-        const cli::SheetLayout layout = cli::sheetLayout(width, height);
+        const cli::SheetLayout layout = cli::sheetLayout(region.width, region.height);
         ASSERT_EQ(sheet.width, layout.width);
         ASSERT_EQ(sheet.height, layout.height);
         const std::string rawOption = raw.empty() ? "" : " --raw " + raw;
@@ -63,10 +56,16 @@ protected:
                 ASSERT_EQ(run("quillane --quiet" + rawOption + " " + options + " --debug " + debug + " " + input +
                               " view.out").status, 0);
             }
-            const GrayImage expected = lumaOfFrame(path(expectedFile), frame, raw);
-            const GrayImage shown = crop(sheet, layout.pictureX(tile), layout.pictureY(tile), width, height);
+            const GrayImage expected =
+                lumaOfFrame(path(expectedFile), frame, raw).cropped(region.x, region.y, region.width, region.height);
+            const GrayImage shown = sheet.cropped(layout.pictureX(tile), layout.pictureY(tile), region.width, region.height);
             EXPECT_EQ(shown.pixels, expected.pixels);
         }
+    }
+    void expectTilesMatchCleanRuns(const std::string& sheetFile, std::uint32_t width, std::uint32_t height,
+                                   const std::string& options, const std::string& input, std::uint64_t frame,
+                                   const std::string& raw = "") {
+        expectTilesMatchCleanRuns(sheetFile, cli::CropRegion{width, height, 0, 0}, options, input, frame, raw);
     }
 };
 
@@ -89,6 +88,68 @@ TEST_F(PreviewCommand, FrameBeyondTheEndLeavesNoSheet) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("in.y4m has only 3 frames; there is no frame 3"), std::string::npos) << r.err;
     EXPECT_FALSE(exists("sheet.png"));
+}
+
+TEST_F(PreviewCommand, LargeFramesShowACentredRegionUnlessToldOtherwise) {
+    ASSERT_EQ(run("make_sample 1300x200 1 wide.y4m && make_sample 45x20 1 small.y4m").status, 0);
+    struct Case {
+        const char* options;
+        const char* input;
+        cli::CropRegion region;
+    };
+    const Case cases[] = {
+        {"", "wide.y4m", {640, 200, 330, 0}},  // wider than 1280: 640 wide, as tall as it is
+        {"--crop full", "wide.y4m", {1300, 200, 0, 0}},
+        {"--crop=20x10+7+3", "small.y4m", {20, 10, 7, 3}},
+        {"--crop 45x20+0+0", "small.y4m", {45, 20, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_EQ(run(std::string("quillane preview --quiet ") + c.options + " " + c.input + " -o sheet.png").status, 0);
+        expectTilesMatchCleanRuns("sheet.png", c.region, "", c.input, 0);
+    }
+    const CommandResult outside = run("quillane preview --crop 20x10+26+0 small.y4m -o sheet2.png");
+    EXPECT_EQ(outside.status, 2);
+    EXPECT_NE(outside.err.find("--crop 20x10+26+0 reaches outside the 45x20 frame (see quillane --help)"),
+              std::string::npos) << outside.err;
+    EXPECT_FALSE(exists("sheet2.png"));
+}
+
+// Ink in a cell's label band or the gaps around it: labels must stay in their
+// own cell at any tile size, and be there at all.
+TEST_F(PreviewCommand, LabelsStayInsideTheirCellsAtAnySize) {
+    for (const char* geometry : {"8x2", "30x200", "1300x760"}) {
+        SCOPED_TRACE(geometry);
+        ASSERT_EQ(run(std::string("make_sample ") + geometry + " 1 in.y4m && quillane preview --quiet in.y4m -o sheet.png")
+                      .status, 0);
+        const GrayImage sheet = readPng(path("sheet.png"));
+        std::uint32_t w = 0, h = 0;
+        cli::parseGeometry(geometry, w, h);
+        const bool cropped = w > cli::kWholeFrameWidth;
+        const cli::SheetLayout layout = cropped ? cli::sheetLayout(640, 360) : cli::sheetLayout(w, h);
+        ASSERT_EQ(sheet.width, layout.width);
+        ASSERT_EQ(sheet.height, layout.height);
+        const std::uint8_t background = sheet.at(0, 0);
+        auto inkIn = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+            int ink = 0;
+            for (std::uint32_t y = y0; y < y1; ++y)
+                for (std::uint32_t x = x0; x < x1; ++x) ink += sheet.at(x, y) != background;
+            return ink;
+        };
+        for (std::uint32_t tile = 0; tile < cli::kSheetTiles; ++tile) {
+            const std::uint32_t x = layout.pictureX(tile), top = layout.pictureY(tile) - layout.labelBand;
+            EXPECT_GT(inkIn(x, top, x + layout.cellWidth, top + layout.labelBand), 0) << "no label on tile " << tile;
+            // The gap to the right of the cell, over the whole height of its row.
+            EXPECT_EQ(inkIn(x + layout.cellWidth, top - layout.gap, x + layout.cellWidth + layout.gap,
+                            layout.pictureY(tile) + layout.cellHeight), 0) << "tile " << tile;
+        }
+        // Below the settings text nothing but background to the edge.
+        const std::uint32_t settingsY = layout.pictureY(cli::kSettingsTile);
+        EXPECT_EQ(inkIn(0, settingsY + layout.cellHeight, sheet.width, sheet.height), 0);
+        // The last lines of the settings say which region of which frame size the tiles show.
+        EXPECT_EQ(inkIn(layout.pictureX(cli::kSettingsTile), settingsY + (cli::kSettingsLines - 2) * layout.labelBand,
+                        sheet.width, settingsY + layout.cellHeight) > 0, cropped);
+    }
 }
 
 }  // namespace

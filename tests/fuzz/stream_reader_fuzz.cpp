@@ -1,5 +1,5 @@
 // Arbitrary bytes as y4m or raw YUY2 input: every frame the reader accepts
-// is cleaned, and every refusal is one non-empty line.
+// is cleaned, and every refusal is one non-empty printable line.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,9 +16,11 @@ using namespace quillane::cli;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    // The first two bytes choose raw input and its geometry; the rest is the stream.
+    // The first two bytes choose raw input and its geometry, or for y4m how
+    // many frames to pass over first; the rest is the stream.
     std::optional<RawGeometry> raw;
     if (data[0] & 1) raw = RawGeometry{static_cast<std::uint32_t>(data[0] >> 1), static_cast<std::uint32_t>(data[1] % 24)};
+    const std::uint64_t start = raw ? 0 : data[1] % 4;
     const int fd = memfd_create("input", 0);
     if (fd < 0) std::abort();
     if (write(fd, data + 2, size - 2) != static_cast<ssize_t>(size - 2)) std::abort();
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         InputFile input("/proc/self/fd/" + std::to_string(fd));
         FrameReader reader(input, raw);
+        if (start > 0) reader.restrictTo(start, 2);
         FrameCleaner cleaner(reader.format(), FilterSettings{}, kernelsFor(bestIsa()));
         Frame frame;
         while (reader.read(frame)) {
@@ -33,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             cleaner.clean(frame.bytes.data());
         }
     } catch (const RunError& e) {
-        if (e.message.empty() || e.message.find('\n') != std::string::npos) std::abort();
+        // One line, and no byte of the input echoed raw: control characters would reach the terminal.
+        if (e.message.empty()) std::abort();
+        for (const unsigned char c : e.message)
+            if (c < 0x20 || c == 0x7f) std::abort();
     }
     close(fd);
     return 0;

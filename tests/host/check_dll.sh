@@ -1,41 +1,48 @@
 #!/usr/bin/env bash
-# Reads a DLL's headers with objdump -p and fails unless it is a PE32 module
-# for Intel 386 whose one export is _AvisynthPluginInit2@4 (with --x86-64: a
-# PE32+ module for x86-64 whose one export is AvisynthPluginInit2) and whose
-# imports are all system DLLs (the runtime linked in).
-# Usage: check_dll.sh [--x86-64] OBJDUMP DLL, or check_dll.sh [--x86-64] --saved FILE on saved output.
+# Reads a plugin DLL's headers and fails unless they are what a host needs:
+#   ARCH i686:   a 32-bit x86 module whose one export is _AvisynthPluginInit2@4,
+#                whose exception handlers are listed for Windows to run (no
+#                "no SEH" mark, a handler table in the load configuration);
+#   ARCH x86_64: a 64-bit module whose one export is AvisynthPluginInit2;
+# and whose imports are all system DLLs.
+# Usage: check_dll.sh ARCH DLL, or check_dll.sh ARCH --saved FILE on saved
+# `llvm-readobj --file-headers --coff-exports --coff-imports --coff-load-config` output.
 set -euo pipefail
-format=pei-i386 magic="010b" kind=PE32 entry=_AvisynthPluginInit2@4
-if [ "$1" = --x86-64 ]; then
-  format=pei-x86-64 magic="020b" kind=PE32+ entry=AvisynthPluginInit2
-  shift
-fi
-objdump=$1
-dll=$2
-
-if [ "$objdump" = --saved ]; then
-  headers=$(<"$dll")
+arch=$1
+if [ "$2" = --saved ]; then
+  headers=$(<"$3")
 else
-  headers=$("$objdump" -p "$dll")
+  readobj=$(command -v llvm-readobj || command -v llvm-readobj-14)
+  headers=$("$readobj" --file-headers --coff-exports --coff-imports --coff-load-config "$2")
 fi
+case $arch in
+  i686) machine=IMAGE_FILE_MACHINE_I386 entry=_AvisynthPluginInit2@4 ;;
+  x86_64) machine=IMAGE_FILE_MACHINE_AMD64 entry=AvisynthPluginInit2 ;;
+  *) echo "unknown architecture $arch" >&2; exit 2 ;;
+esac
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-grep -q "file format $format\$" <<<"$headers" || fail "machine: not a $format module"
-grep -qE "^Magic[[:space:]]+$magic" <<<"$headers" || fail "machine: not $kind"
+grep -q "Machine: $machine " <<<"$headers" || fail "machine: not $machine"
 
-count=$(sed -n '/^Number in:/,/^Table Addresses/s/^[[:space:]]*Export Address Table[[:space:]]\+\([0-9a-fA-F]\+\)$/\1/p' <<<"$headers")
-names=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]\+\] //p' <<<"$headers")
-[ "$count" = "00000001" ] || fail "exports: ${count:-no} entries in the export address table"
-[ "$names" = "$entry" ] || fail "exports: names are '${names//$'\n'/ }'"
+# Exports with code behind them; the linker leaves an empty ordinal 0 beside them.
+exports=$(awk '/^Export \{/{name=""; rva=""} /^  Name: /{name=$2} /^  RVA: /{rva=$2}
+               /^\}/{ if (rva != "" && rva != "0x0") print name }' <<<"$headers")
+[ "$exports" = "$entry" ] || fail "exports: '${exports//$'\n'/ }', not just $entry"
 
-imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+imports=$(awk '/^Import \{/{inside=1} inside && /^  Name: /{print $2; inside=0}' <<<"$headers")
 for name in $imports; do
   case "${name,,}" in
-    kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll | user32.dll | advapi32.dll) ;;
+    kernel32.dll | msvcrt.dll) ;;
     *) fail "imports: $name is not a system DLL" ;;
   esac
 done
-echo "ok: $format $kind, export $entry, imports: ${imports//$'\n'/ }"
+
+if [ "$arch" = i686 ]; then
+  ! grep -q IMAGE_DLL_CHARACTERISTICS_NO_SEH <<<"$headers" || fail "exceptions: marked as having no handlers"
+  handlers=$(sed -n 's/^  SEHandlerCount: //p' <<<"$headers")
+  [ "${handlers:-0}" -gt 0 ] || fail "exceptions: no handler table in the load configuration"
+fi
+echo "ok: $machine, export $entry, imports: ${imports//$'\n'/ }${handlers:+, $handlers exception handlers listed}"

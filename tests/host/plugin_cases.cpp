@@ -24,6 +24,11 @@ const std::vector<FrameCase>& frameCases() {
         {"debug4Threshold2_75", 48, 6, {}, {{"debug", 4}, {"threshold", 2.75f}}, {11, 11, 0, 4}},
         {"debug5Strength40", 18, 6, {0, 0, 48, 10}, {{"debug", 5}, {"strength", 40}}, {40, 4, 0, 5}},
         {"debug7IsTheCleanedPicture", 24, 6, {}, {{"debug", 7}}, {11, 4, 0, 7}},
+        {"strengthAlone", 40, 8, {}, {{"strength", 20}}, {20, 4, 0, 0}},
+        {"floatThresholdAlone", 40, 8, {}, {{"threshold", 2.5f}}, {11, 10, 0, 0}},
+        {"typeAlone", 40, 8, {}, {{"type", 2}}, {11, 4, 2, 0}},
+        // Large enough that frames pulled on several threads at once overlap.
+        {"large", 720, 96, {0, 0, 1536, 4}, {}, {11, 4, 0, 0}},
     };
     return cases;
 }

@@ -1,0 +1,53 @@
+#include "interrupts.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+
+namespace quillane::cli {
+namespace {
+
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::atomic<const char*> partialOutput{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read from a signal handler");
+
+extern "C" void onInterrupt(int signal) {
+    if (const char* path = partialOutput.load()) unlink(path);
+    // The handler was reset to the default on entry: raising again ends the process by this signal.
+    raise(signal);
+}
+
+sigset_t interruptSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : kInterrupts) sigaddset(&set, s);
+    return set;
+}
+
+}  // namespace
+
+void installInterruptHandlers() {
+    for (const int s : kInterrupts) {
+        struct sigaction current {};
+        if (sigaction(s, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(s, &action, nullptr);
+    }
+}
+
+void setPartialOutput(const char* path) { partialOutput.store(path); }
+
+InterruptsHeld::InterruptsHeld() {
+    const sigset_t set = interruptSet();
+    pthread_sigmask(SIG_BLOCK, &set, &before_);
+}
+
+InterruptsHeld::~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+}  // namespace quillane::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <csignal>
+
+namespace quillane::cli {
+
+// On SIGINT, SIGTERM and SIGHUP the partial output named by
+// setPartialOutput is removed and the process ends by that signal, so the
+// shell reports 130, 143 and 129 and a script running the command stops too.
+// A signal the command was started with ignored (nohup, a background job)
+// stays ignored.
+void installInterruptHandlers();
+
+// The file to remove when interrupted, or nullptr; the text must outlive its registration.
+void setPartialOutput(const char* path);
+
+// Holds off the interrupt signals in this thread while alive, so a file is
+// registered before a signal can see it.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+}  // namespace quillane::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillane::cli {
+
+// Input bytes and arguments are echoed in messages; a control character
+// would break the one-line promise or garble the terminal, so it is shown as \xNN.
+std::string printable(std::string_view text);
+
+// The text between single quotes, printable.
+std::string inQuotes(std::string_view text);
+
+}  // namespace quillane::cli
