@@ -50,6 +50,8 @@ public:
     }
 
 private:
+    // Only the luma and the detail are read one sample beyond a row's ends,
+    // so only their rows get guard blocks.
     void loadLuma(int64_t y) {
         rows_.loadLuma(frameRow(y), lumaRows_[y], samples_);
         lumaRows_.replicateEnds(y, samples_);
