@@ -18,10 +18,6 @@ void FrameCleaner::clean(std::uint8_t* frame) {
                  scratch_);
 }
 
-}  // namespace quillane::cli
-
-namespace quillane::cli {
-
 std::size_t FrameCleaner::workingBytes(const StreamFormat& format) {
     std::size_t bytes = 0;
     return RowScratch::bytesFor(format.width, bytes) ? bytes : std::numeric_limits<std::size_t>::max();
