@@ -138,6 +138,45 @@ TEST_P(RowFunctions, MatchTheReferenceOnFullRangeSamples) {
     }
 }
 
+// The Y byte of each view encoding: computed in 16 bits, only the low byte
+// kept, nothing clamped. Every path shows the detail view of any sample (the
+// luma row minus a zero smoothing) and the smoothed view of any binomial sum.
+TEST_P(RowFunctions, ViewEncodingsKeepTheLowByteWithoutClamping) {
+    enum Encoding { AsIs, Plus128, QuarterPlus128 };
+    struct Case {
+        std::int16_t sample;
+        Encoding encoding;
+        int expected;
+    };
+    const Case cases[] = {
+        {-200, AsIs, 56},           {-200, Plus128, 184},   {-200, QuarterPlus128, 78},    {300, AsIs, 44},
+        {-1, QuarterPlus128, 127},  {-7, QuarterPlus128, 126}, {7, QuarterPlus128, 129},  {0, Plus128, 128},
+        {0, QuarterPlus128, 128},   {-32768, QuarterPlus128, 128}, {32767, Plus128, 127},
+    };
+    int (*const encode[])(int) = {ref::asIs, ref::plus128, ref::quarterPlus128};
+    const Kernels& k = kernelsFor(GetParam());
+    alignas(64) std::int16_t row[8];
+    alignas(64) std::int16_t zero[8] = {};
+    alignas(64) std::int16_t smoothed[8];
+    alignas(64) std::int16_t detail[8];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sample " << c.sample << " encoding " << c.encoding);
+        EXPECT_EQ(encode[c.encoding](c.sample), c.expected) << "reference";
+        std::uint8_t frame[16] = {};
+        if (c.encoding == Plus128) {
+            for (auto& s : row) s = c.sample;
+            k.packed.smoothToDetail[0][static_cast<int>(ShownStage::Detail)](zero, zero, zero, row, smoothed, detail,
+                                                                             frame, 8);
+            EXPECT_EQ(frame[0], c.expected);
+        } else if (c.encoding == AsIs && c.sample >= 0) {
+            for (auto& s : row) s = static_cast<std::int16_t>(16 * c.sample);  // normalised to the sample
+            k.packed.smoothToDetail[0][static_cast<int>(ShownStage::Smoothed)](row, zero, zero, zero, smoothed,
+                                                                               detail, frame, 8);
+            EXPECT_EQ(frame[0], c.expected);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RowFunctions, ::testing::Values(Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512),
                          test::isaParamName);
 
