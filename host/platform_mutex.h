@@ -13,22 +13,13 @@ public:
     PlatformMutex& operator=(const PlatformMutex&) = delete;
 
     void lock();
+    // False, without waiting, when another thread holds the lock.
+    bool tryLock();
     void unlock();
 
 private:
     // Room for the system's lock object (a critical section or a pthread mutex).
     alignas(8) unsigned char storage_[64];
-};
-
-class PlatformLockGuard {
-public:
-    explicit PlatformLockGuard(PlatformMutex& mutex) : mutex_(mutex) { mutex_.lock(); }
-    ~PlatformLockGuard() { mutex_.unlock(); }
-    PlatformLockGuard(const PlatformLockGuard&) = delete;
-    PlatformLockGuard& operator=(const PlatformLockGuard&) = delete;
-
-private:
-    PlatformMutex& mutex_;
 };
 
 }  // namespace quillane

@@ -7,6 +7,7 @@ __declspec(dllimport) void __stdcall InitializeCriticalSection(void* section);
 __declspec(dllimport) void __stdcall DeleteCriticalSection(void* section);
 __declspec(dllimport) void __stdcall EnterCriticalSection(void* section);
 __declspec(dllimport) void __stdcall LeaveCriticalSection(void* section);
+__declspec(dllimport) int __stdcall TryEnterCriticalSection(void* section);
 }
 
 namespace quillane {
@@ -17,6 +18,7 @@ static_assert(64 >= (sizeof(void*) == 4 ? 24 : 40));
 PlatformMutex::PlatformMutex() { InitializeCriticalSection(storage_); }
 PlatformMutex::~PlatformMutex() { DeleteCriticalSection(storage_); }
 void PlatformMutex::lock() { EnterCriticalSection(storage_); }
+bool PlatformMutex::tryLock() { return TryEnterCriticalSection(storage_) != 0; }
 void PlatformMutex::unlock() { LeaveCriticalSection(storage_); }
 
 }  // namespace quillane

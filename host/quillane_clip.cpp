@@ -29,8 +29,9 @@ PVideoFrame __stdcall Quillane::GetFrame(int n, IScriptEnvironment* env) {
     env->MakeWritable(&frame);
     BYTE* const data = frame ? frame->GetWritePtr() : nullptr;
     if (data == nullptr) env->ThrowError("QUILLANE:frame %d could not be made writable.", n);
-    const PlatformLockGuard lock(scratchInUse);
-    processFrame(FrameView{data, frame->GetPitch(), width, height, FrameLayout::PackedYuy2}, settings, kernels, scratch);
+    const ScratchPool::Lease lease = scratch.acquire();
+    processFrame(FrameView{data, frame->GetPitch(), width, height, FrameLayout::PackedYuy2}, settings, kernels,
+                 lease.scratch());
     return frame;
 }
 

@@ -4,8 +4,7 @@
 #include "fixed_width.h"
 #include "host_interface.h"
 #include "kernel_table.h"
-#include "platform_mutex.h"
-#include "row_scratch.h"
+#include "scratch_pool.h"
 
 namespace quillane {
 
@@ -31,9 +30,7 @@ private:
     uint32_t width;
     FilterSettings settings;
     const Kernels& kernels;
-    RowScratch scratch;
-    // Some hosts ask one clip for several frames at once; the scratch serves one at a time.
-    PlatformMutex scratchInUse;
+    ScratchPool scratch;
 };
 
 }  // namespace quillane
