@@ -19,22 +19,25 @@ using namespace quillane;
 
 constexpr std::size_t kSamples = 1920;
 
-// A row with a guard block on each side, its data 64-byte aligned.
+// A row as the scratch lays it out: data 64-byte aligned, a guard block on
+// each side and a whole vector of room beyond.
 class GuardedRow {
 public:
-    GuardedRow() : storage_(kSamples + 64) {
-        const auto base = reinterpret_cast<std::uintptr_t>(storage_.data());
-        data_ = reinterpret_cast<std::int16_t*>((base + 16 + 63) & ~std::uintptr_t{63});
+    GuardedRow() : storage_(kSamples + 2 * kRoom + 32) {
+        const auto base = reinterpret_cast<std::uintptr_t>(storage_.data() + kRoom);
+        data_ = reinterpret_cast<std::int16_t*>((base + 63) & ~std::uintptr_t{63});
     }
     GuardedRow(const GuardedRow& other) : GuardedRow() { std::copy(other.begin(), other.end(), begin()); }
     GuardedRow& operator=(const GuardedRow&) = delete;
 
     std::int16_t* data() const { return data_; }
-    std::int16_t* begin() const { return data_ - 8; }
-    std::int16_t* end() const { return data_ + kSamples + 8; }
-    bool operator==(const GuardedRow& other) const { return std::equal(begin(), end(), other.begin()); }
+    std::int16_t* begin() const { return data_ - kRoom; }
+    std::int16_t* end() const { return data_ + kSamples + kRoom; }
+    // Outputs are compared on the data: what vectors write past it is the row functions' own business.
+    bool operator==(const GuardedRow& other) const { return std::equal(data_, data_ + kSamples, other.data_); }
 
 private:
+    static constexpr std::ptrdiff_t kRoom = 32;
     std::vector<std::int16_t> storage_;
     std::int16_t* data_;
 };
@@ -70,10 +73,6 @@ std::vector<NamedRow> shippedRows() {
     const char* const kinds[] = {"binomial", "box", "cross"};
     const char* const shown[] = {"smoothed", "detail", "refined", "cored", "scaled", "output"};
     std::vector<NamedRow> rows;
-    for (int kind = 0; kind < 2; ++kind)
-        rows.push_back({std::string("smoothLumaAcross/") + kinds[kind], [kind](const Kernels& k, Rows& r) {
-                            k.smoothLumaAcross[kind](r.centre.data(), r.outA.data(), kSamples);
-                        }});
     for (bool planar : {false, true}) {
         const std::string layout = planar ? "planar" : "packed";
         auto frameRows = [planar](const Kernels& k) -> const Kernels::FrameRows& { return planar ? k.planar : k.packed; };
@@ -87,8 +86,8 @@ std::vector<NamedRow> shippedRows() {
                                     "/" + layout,
                                 [=](const Kernels& k, Rows& r) {
                                     frameRows(k).smoothToDetail[kind][end](r.up.data(), r.centre.data(), r.down.data(),
-                                                                           r.luma.data(), r.outA.data(), r.outB.data(),
-                                                                           r.frameRow(), kSamples);
+                                                                           r.outA.data(), r.outB.data(), r.frameRow(),
+                                                                           kSamples);
                                 }});
         for (int end = 2; end < Kernels::kShownStages; ++end)
             rows.push_back({std::string("detailToFrame/") + shown[end] + "/" + layout, [=](const Kernels& k, Rows& r) {

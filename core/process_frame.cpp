@@ -29,7 +29,6 @@ public:
           rows_(frame.layout == FrameLayout::Planar ? kernels.planar : kernels.packed),
           smoothing_(smoothingIndex(settings.type)),
           shown_(static_cast<int>(shownStage(settings.debug))),
-          across_(smoothing_ < 2 ? kernels.smoothLumaAcross[smoothing_] : nullptr),
           smoothToDetail_(rows_.smoothToDetail[smoothing_][shown_]),
           detailToFrame_(rows_.detailToFrame[shown_]),
           threshold_(laneValue(settings.threshold4)),
@@ -37,7 +36,6 @@ public:
           height_(frame.height),
           samples_(frame.width / 8 * size_t{8}),
           lumaRows_(scratch.lumaRows(), scratch.strideSamples(), height_),
-          acrossRows_(scratch.acrossRows(), scratch.strideSamples(), height_),
           smoothedRows_(scratch.smoothedRows(), scratch.strideSamples(), height_),
           detailRows_(scratch.detailRows(), scratch.strideSamples(), height_) {}
 
@@ -55,13 +53,10 @@ private:
     void loadLuma(int64_t y) {
         rows_.loadLuma(frameRow(y), lumaRows_[y], samples_);
         lumaRows_.replicateEnds(y, samples_);
-        if (across_) across_(lumaRows_[y], acrossRows_[y], samples_);
     }
 
     void smoothToDetail(int64_t y) {
-        static_assert(RowScratch::kAcrossRows == RowScratch::kLumaRows, "either ring is the smoothing's source");
-        const RowRing<RowScratch::kLumaRows>& source = across_ ? acrossRows_ : lumaRows_;
-        smoothToDetail_(source[y - 1], source[y], source[y + 1], lumaRows_[y], smoothedRows_[y], detailRows_[y],
+        smoothToDetail_(lumaRows_[y - 1], lumaRows_[y], lumaRows_[y + 1], smoothedRows_[y], detailRows_[y],
                         frameRow(y), samples_);
         detailRows_.replicateEnds(y, samples_);
     }
@@ -76,14 +71,12 @@ private:
     const FrameView& frame_;
     const Kernels::FrameRows& rows_;
     const int smoothing_, shown_;
-    const Kernels::SmoothLumaAcross across_;
     const Kernels::SmoothToDetail smoothToDetail_;
     const Kernels::DetailToFrame detailToFrame_;
     const int16_t threshold_, strength_;
     const int64_t height_;
     const size_t samples_;
     const RowRing<RowScratch::kLumaRows> lumaRows_;
-    const RowRing<RowScratch::kAcrossRows> acrossRows_;
     const RowRing<RowScratch::kSmoothedRows> smoothedRows_;
     const RowRing<RowScratch::kDetailRows> detailRows_;
 };

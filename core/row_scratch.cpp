@@ -7,15 +7,17 @@ namespace {
 
 constexpr size_t kRowAlignment = 64;
 constexpr size_t kGuardBytes = 16;  // one block of eight samples
-constexpr size_t kRows = RowScratch::kLumaRows + RowScratch::kAcrossRows + RowScratch::kSmoothedRows +
-                         RowScratch::kDetailRows;
+constexpr size_t kRows = RowScratch::kLumaRows + RowScratch::kSmoothedRows + RowScratch::kDetailRows;
+static_assert(RowScratch::kSlackBytes % kRowAlignment == 0 && RowScratch::kSlackBytes >= 2 * kGuardBytes);
 
-// Bytes from one row's data to the next: the data, its right guard block and,
-// before the next data, that row's left guard block, padded to the alignment.
+// Bytes from one row's data to the next: the data, its right guard block and
+// the slack, padded to the alignment. The next row's left guard block lies
+// in the last 16 of them, past what a vector that starts inside the data can
+// write (kSlackBytes - 16 at most).
 bool rowStride(uint32_t width, size_t& stride) {
     size_t data = 0, padded = 0;
     if (__builtin_mul_overflow(size_t{width / 8}, kGuardBytes, &data)) return false;
-    if (__builtin_add_overflow(data, kGuardBytes + kRowAlignment + kRowAlignment - 1, &padded)) return false;
+    if (__builtin_add_overflow(data, kGuardBytes + RowScratch::kSlackBytes + kRowAlignment - 1, &padded)) return false;
     stride = padded / kRowAlignment * kRowAlignment;
     return true;
 }
@@ -25,8 +27,9 @@ bool rowStride(uint32_t width, size_t& stride) {
 bool RowScratch::bytesFor(uint32_t width, size_t& bytes) {
     size_t stride = 0, rows = 0;
     // malloc guarantees only 8-byte alignment on 32-bit targets: over-allocate and align by hand.
+    // The slack before the first row's data comes on top of the rows.
     return rowStride(width, stride) && !__builtin_mul_overflow(stride, kRows, &rows) &&
-           !__builtin_add_overflow(rows, kRowAlignment - 1, &bytes);
+           !__builtin_add_overflow(rows, RowScratch::kSlackBytes + kRowAlignment - 1, &bytes);
 }
 
 bool RowScratch::create(uint32_t width) {
@@ -38,8 +41,8 @@ bool RowScratch::create(uint32_t width) {
     const auto address = reinterpret_cast<uintptr_t>(raw);
     const uintptr_t aligned = (address + kRowAlignment - 1) & ~uintptr_t{kRowAlignment - 1};
     allocation_ = raw;
-    // The first row's left guard block sits in the padding before its data.
-    firstRow_ = reinterpret_cast<int16_t*>(aligned + kRowAlignment);
+    // Before the first row's data: its left guard block and the slack.
+    firstRow_ = reinterpret_cast<int16_t*>(aligned + RowScratch::kSlackBytes);
     strideSamples_ = stride / sizeof(int16_t);
     reservedBytes_ = bytes;
     return true;

@@ -5,13 +5,17 @@
 namespace quillane {
 
 // The rows the row pass keeps of each signal, in one allocation made for a
-// frame width: three of the luma, of its horizontal smoothing pass and of
-// the detail (each row is read with the rows above and below it), two of the
-// smoothed luma (written a step before it is read). Every row has a guard
-// block before and after its data; the data starts 64-byte aligned.
+// frame width: three of the luma and of the detail (each row is read with the
+// rows above and below it), two of the smoothed luma (written a step before
+// it is read). The data of every row starts 64-byte aligned. Around it lie a
+// guard block on either side and, past those, room for a whole vector of the
+// widest path (kSlackBytes): loops over scratch rows may read that far before
+// and after the data, and write that far after it, without touching another
+// row's data or guard blocks.
 class RowScratch {
 public:
-    static constexpr uint32_t kLumaRows = 3, kAcrossRows = 3, kSmoothedRows = 2, kDetailRows = 3;
+    static constexpr uint32_t kLumaRows = 3, kSmoothedRows = 2, kDetailRows = 3;
+    static constexpr size_t kSlackBytes = 64;
 
     RowScratch() = default;
     RowScratch(const RowScratch&) = delete;
@@ -30,9 +34,8 @@ public:
     size_t strideSamples() const { return strideSamples_; }
 
     int16_t* lumaRows() const { return row(0); }
-    int16_t* acrossRows() const { return row(kLumaRows); }
-    int16_t* smoothedRows() const { return row(kLumaRows + kAcrossRows); }
-    int16_t* detailRows() const { return row(kLumaRows + kAcrossRows + kSmoothedRows); }
+    int16_t* smoothedRows() const { return row(kLumaRows); }
+    int16_t* detailRows() const { return row(kLumaRows + kSmoothedRows); }
 
 private:
     int16_t* row(size_t k) const { return firstRow_ + k * strideSamples_; }

@@ -13,10 +13,8 @@ enum class ShownStage { Smoothed, Detail, Refined, Cored, Scaled, Output };
 
 struct Kernels {
     using LoadLuma = void (*)(const uint8_t* frameRow, int16_t* luma, size_t samples);
-    using SmoothLumaAcross = void (*)(const int16_t* luma, int16_t* across, size_t samples);
     using SmoothToDetail = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
-                                    const int16_t* luma, int16_t* smoothed, int16_t* detail, uint8_t* frameRow,
-                                    size_t samples);
+                                    int16_t* smoothed, int16_t* detail, uint8_t* frameRow, size_t samples);
     using DetailToFrame = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
                                    const int16_t* smoothed, uint8_t* frameRow, size_t samples, int16_t threshold,
                                    int16_t strength);
@@ -27,15 +25,14 @@ struct Kernels {
     // indexed by the stage the frame shows.
     struct FrameRows {
         LoadLuma loadLuma;
-        // [binomial, box, cross][shown]: shows the smoothed luma or the detail,
-        // or, for every later stage, keeps both rows for detailToFrame.
+        // [binomial, box, cross][shown]: the smoothed and detail rows from three
+        // luma rows, shown in the frame where Shown is either.
         SmoothToDetail smoothToDetail[3][kShownStages];
         // Null where the frame shows the smoothed luma or the detail.
         DetailToFrame detailToFrame[kShownStages];
     };
 
     Isa isa;
-    SmoothLumaAcross smoothLumaAcross[2];  // binomial, box; the cross has no horizontal pass
     FrameRows packed;  // YUY2: the Y bytes at even offsets
     FrameRows planar;  // 8-bit luma planes: one byte per sample
 };

@@ -22,6 +22,9 @@ struct Avx2Lanes {
     static Vec loadu(const int16_t* p) { return load(p); }
     static void store(int16_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
     static Vec set1(int16_t k) { return _mm256_set1_epi16(k); }
+    // The byte shift works per 128-bit half: give it the half that crosses over.
+    static Vec alignLeft(Vec prev, Vec cur) { return _mm256_alignr_epi8(cur, _mm256_permute2x128_si256(prev, cur, 0x21), 14); }
+    static Vec alignRight(Vec cur, Vec next) { return _mm256_alignr_epi8(_mm256_permute2x128_si256(cur, next, 0x21), cur, 2); }
 
     static Vec adds(Vec a, Vec b) { return _mm256_adds_epi16(a, b); }
     static Vec subs(Vec a, Vec b) { return _mm256_subs_epi16(a, b); }
@@ -32,6 +35,7 @@ struct Avx2Lanes {
         __asm__("" : "+x"(b));
         return _mm256_mullo_epi16(a, b);
     }
+    static Vec mulhrs(Vec a, Vec b) { return _mm256_mulhrs_epi16(a, b); }
     static Vec srai(Vec a, int k) { return _mm256_srai_epi16(a, k); }
     static Vec srli(Vec a, int k) { return _mm256_srli_epi16(a, k); }
     static Vec max(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
@@ -39,6 +43,7 @@ struct Avx2Lanes {
     static Vec abs(Vec a) { return _mm256_abs_epi16(a); }
     static Vec signOf(Vec x, int16_t k) { return _mm256_sign_epi16(_mm256_set1_epi16(k), x); }
     static Vec keepAbove(Vec a, Vec b, Vec value) { return _mm256_and_si256(_mm256_cmpgt_epi16(a, b), value); }
+    static Vec mulloWhereAbove(Vec a, Vec b, Vec x, Vec y) { return keepAbove(a, b, mullo(x, y)); }
     static Vec clampByte(Vec a) {
         return _mm256_min_epi16(_mm256_max_epi16(a, _mm256_setzero_si256()), _mm256_set1_epi16(255));
     }
@@ -57,6 +62,11 @@ struct Avx2Lanes {
         const __m256i low = _mm256_and_si256(v, _mm256_set1_epi16(0x00FF));
         // The pack works per 128-bit half; gather the two low quadwords.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, low), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(packed));
+    }
+    // The pack saturates to 0..255 itself.
+    static void storePlanarLumaClamped(uint8_t* dst, Vec v) {
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(packed));
     }
 };

@@ -27,6 +27,12 @@ inline int16_t asr(int16_t x, int k) {
 inline int16_t lsr(int16_t x, int k) {
     return static_cast<int16_t>(static_cast<uint16_t>(x) >> k);
 }
+// floor((a * b + 2^14) / 2^15), low 16 bits: the rounding high multiply.
+inline int16_t mulhrs(int16_t a, int16_t b) {
+    const int32_t p = int32_t{a} * b + 16384;
+    const int32_t q = p / 32768;
+    return wrap(p % 32768 != 0 && p < 0 ? q - 1 : q);
+}
 
 }  // namespace lane
 
@@ -48,12 +54,16 @@ struct PortableLanes {
     static Vec loadu(const int16_t* p) { return load(p); }
     static void store(int16_t* p, Vec v) { __builtin_memcpy(p, v.s, sizeof v.s); }
     static Vec set1(int16_t k) { return each([&](size_t) { return k; }); }
+    // The lanes one position back (the last of prev first) and one on (the first of next last).
+    static Vec alignLeft(Vec prev, Vec cur) { return each([&](size_t i) { return i == 0 ? prev.s[N - 1] : cur.s[i - 1]; }); }
+    static Vec alignRight(Vec cur, Vec next) { return each([&](size_t i) { return i + 1 == N ? next.s[0] : cur.s[i + 1]; }); }
 
     static Vec adds(Vec a, Vec b) { return each([&](size_t i) { return lane::sat(a.s[i] + b.s[i]); }); }
     static Vec subs(Vec a, Vec b) { return each([&](size_t i) { return lane::sat(a.s[i] - b.s[i]); }); }
     static Vec add(Vec a, Vec b) { return each([&](size_t i) { return lane::wrap(a.s[i] + b.s[i]); }); }
     static Vec sub(Vec a, Vec b) { return each([&](size_t i) { return lane::wrap(a.s[i] - b.s[i]); }); }
     static Vec mullo(Vec a, Vec b) { return each([&](size_t i) { return lane::wrap(a.s[i] * b.s[i]); }); }
+    static Vec mulhrs(Vec a, Vec b) { return each([&](size_t i) { return lane::mulhrs(a.s[i], b.s[i]); }); }
     static Vec srai(Vec a, int k) { return each([&](size_t i) { return lane::asr(a.s[i], k); }); }
     static Vec srli(Vec a, int k) { return each([&](size_t i) { return lane::lsr(a.s[i], k); }); }
     static Vec max(Vec a, Vec b) { return each([&](size_t i) { return a.s[i] > b.s[i] ? a.s[i] : b.s[i]; }); }
@@ -68,10 +78,12 @@ struct PortableLanes {
             return x.s[i] > 0 ? k : (x.s[i] == 0 ? int16_t{0} : lane::wrap(-k));
         });
     }
-    // Keeps a where a > b (signed), else 0.
+    // Keeps value where a > b (signed), else 0.
     static Vec keepAbove(Vec a, Vec b, Vec value) {
         return each([&](size_t i) { return a.s[i] > b.s[i] ? value.s[i] : int16_t{0}; });
     }
+    // The product x * y (low 16 bits) where a > b (signed), else 0.
+    static Vec mulloWhereAbove(Vec a, Vec b, Vec x, Vec y) { return keepAbove(a, b, mullo(x, y)); }
     // Unsigned byte saturation, widened back to 16 bits.
     static Vec clampByte(Vec a) {
         return each([&](size_t i) {
@@ -90,6 +102,8 @@ struct PortableLanes {
     static void storePlanarLuma(uint8_t* dst, Vec v) {
         for (size_t i = 0; i < N; ++i) dst[i] = static_cast<uint8_t>(static_cast<uint16_t>(v.s[i]) & 0xFF);
     }
+    // The low byte of each sample clamped to 0..255.
+    static void storePlanarLumaClamped(uint8_t* dst, Vec v) { storePlanarLuma(dst, clampByte(v)); }
     static void storeLumaBytes(uint8_t* dst, Vec v) {
         for (size_t i = 0; i < N; ++i) dst[2 * i] = static_cast<uint8_t>(static_cast<uint16_t>(v.s[i]) & 0xFF);
     }

@@ -19,6 +19,8 @@ struct Sse41Lanes {
     static Vec loadu(const int16_t* p) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(int16_t* p, Vec v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
     static Vec set1(int16_t k) { return _mm_set1_epi16(k); }
+    static Vec alignLeft(Vec prev, Vec cur) { return _mm_alignr_epi8(cur, prev, 14); }
+    static Vec alignRight(Vec cur, Vec next) { return _mm_alignr_epi8(next, cur, 2); }
 
     static Vec adds(Vec a, Vec b) { return _mm_adds_epi16(a, b); }
     static Vec subs(Vec a, Vec b) { return _mm_subs_epi16(a, b); }
@@ -29,6 +31,7 @@ struct Sse41Lanes {
         __asm__("" : "+x"(b));
         return _mm_mullo_epi16(a, b);
     }
+    static Vec mulhrs(Vec a, Vec b) { return _mm_mulhrs_epi16(a, b); }
     static Vec srai(Vec a, int k) { return _mm_srai_epi16(a, k); }
     static Vec srli(Vec a, int k) { return _mm_srli_epi16(a, k); }
     static Vec max(Vec a, Vec b) { return _mm_max_epi16(a, b); }
@@ -36,6 +39,7 @@ struct Sse41Lanes {
     static Vec abs(Vec a) { return _mm_abs_epi16(a); }
     static Vec signOf(Vec x, int16_t k) { return _mm_sign_epi16(_mm_set1_epi16(k), x); }
     static Vec keepAbove(Vec a, Vec b, Vec value) { return _mm_and_si128(_mm_cmpgt_epi16(a, b), value); }
+    static Vec mulloWhereAbove(Vec a, Vec b, Vec x, Vec y) { return keepAbove(a, b, mullo(x, y)); }
     static Vec clampByte(Vec a) {
         return _mm_unpacklo_epi8(_mm_packus_epi16(a, a), _mm_setzero_si128());
     }
@@ -53,6 +57,10 @@ struct Sse41Lanes {
     static void storePlanarLuma(uint8_t* dst, Vec v) {
         const __m128i low = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(low, low));
+    }
+    // The pack saturates to 0..255 itself.
+    static void storePlanarLumaClamped(uint8_t* dst, Vec v) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(v, v));
     }
 };
 

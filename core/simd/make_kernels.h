@@ -35,8 +35,6 @@ template <class L>
 constexpr Kernels makeKernels(Isa isa) {
     Kernels kernels{};
     kernels.isa = isa;
-    kernels.smoothLumaAcross[0] = &smoothLumaAcrossRow<L, Smoothing::Binomial>;
-    kernels.smoothLumaAcross[1] = &smoothLumaAcrossRow<L, Smoothing::Box>;
     kernels.packed = makeFrameRows<L, PackedLuma>();
     kernels.planar = makeFrameRows<L, PlanarLuma>();
     return kernels;

@@ -7,13 +7,19 @@
 // them with its own lane types (which have internal linkage, so every
 // instantiation stays private to the file that built it).
 //
-// Sample counts are multiples of 8; a wide lane type hands the rest of a row
-// to its narrower sibling `Narrow`. Rows are 16-byte aligned and have a guard
-// block before and after their data, which the neighbour reads reach into.
+// Sample counts are multiples of 8. The row functions take the values the
+// row pass gives them (luma 0..255 and what follows from it, settings as
+// validated), where the forms of reachable_forms.h hold.
+//
+// Scratch rows are 64-byte aligned, with a guard block before and after
+// their data and room for a whole vector of any path on either side
+// (RowScratch): loops over scratch rows alone run whole vectors past the
+// data. Loops that touch a frame row stop at its last sample and hand the
+// rest of the row to the narrower sibling `Narrow`.
 
 #include "fixed_width.h"
-#include "formulas.h"
 #include "kernel_table.h"
+#include "reachable_forms.h"
 
 namespace quillane {
 namespace {
@@ -37,6 +43,8 @@ struct PackedLuma {
     static typename V::Vec load(const uint8_t* row, size_t i) { return V::loadLumaBytes(row + 2 * i); }
     template <class V>
     static void store(uint8_t* row, size_t i, typename V::Vec v) { V::storeLumaBytes(row + 2 * i, v); }
+    template <class V>
+    static void storeClamped(uint8_t* row, size_t i, typename V::Vec v) { store<V>(row, i, V::clampByte(v)); }
 };
 
 struct PlanarLuma {
@@ -44,6 +52,8 @@ struct PlanarLuma {
     static typename V::Vec load(const uint8_t* row, size_t i) { return V::loadPlanarLuma(row + i); }
     template <class V>
     static void store(uint8_t* row, size_t i, typename V::Vec v) { V::storePlanarLuma(row + i, v); }
+    template <class V>
+    static void storeClamped(uint8_t* row, size_t i, typename V::Vec v) { V::storePlanarLumaClamped(row + i, v); }
 };
 
 enum class Smoothing { Binomial, Box, Cross };
@@ -55,36 +65,40 @@ typename V::Vec loadLuma(const uint8_t* frameRow, size_t i) {
     return Layout::template load<V>(frameRow, i);
 }
 
-// The horizontal pass of the separable kernels: (1, 2, 1) or (1, 1, 1), wrapping.
+// The weights (1, 2, 1) or (1, 1, 1) of the separable kernels, wrapping.
 template <class V, Smoothing Kind>
-typename V::Vec smoothLumaAcross(const int16_t* luma, size_t i) {
-    const auto c = V::load(luma + i);
-    const auto sides = V::add(V::loadu(luma + i - 1), V::loadu(luma + i + 1));
-    return V::add(sides, Kind == Smoothing::Binomial ? V::add(c, c) : c);
+typename V::Vec weightedSum(typename V::Vec before, typename V::Vec centre, typename V::Vec after) {
+    const auto sides = V::add(before, after);
+    return V::add(sides, Kind == Smoothing::Binomial ? V::add(centre, centre) : centre);
 }
 
-// thirdsScale(crossTrimmedSum(centre, left, right, up, down), Shift).
-template <class V, int Shift>
-typename V::Vec crossTrimmedMean(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
-    const auto t = crossTrimmedSum<V>(V::load(centre + i), V::loadu(centre + i - 1), V::loadu(centre + i + 1),
-                                      V::load(up + i), V::load(down + i));
-    return thirdsScale<V>(t, Shift);
+// The vertical pass of the separable kernels over three luma rows.
+template <class V, Smoothing Kind>
+typename V::Vec smoothLumaDown(const int16_t* up, const int16_t* centre, const int16_t* down, ptrdiff_t i) {
+    return weightedSum<V, Kind>(V::load(up + i), V::load(centre + i), V::load(down + i));
 }
 
-// The smoothed luma: the vertical pass over the horizontal rows and its
-// normalisation, or the cross over the luma rows.
+// The horizontal pass over vertical sums, and the normalisation: the sum
+// over 16, its 16 bits read as unsigned, or ninthsScale.
 template <class V, Smoothing Kind>
-typename V::Vec smoothLuma(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
-    if constexpr (Kind == Smoothing::Cross) {
-        return crossTrimmedMean<V, 7>(up, centre, down, i);
-    } else {
-        const auto c = V::load(centre + i);
-        const auto sides = V::add(V::load(up + i), V::load(down + i));
-        if constexpr (Kind == Smoothing::Binomial)
-            return V::srli(V::add(sides, V::add(c, c)), 4);
-        else
-            return ninthsScale<V>(V::add(sides, c));
-    }
+typename V::Vec smoothLumaAcross(typename V::Vec left, typename V::Vec centre, typename V::Vec right) {
+    const auto sum = weightedSum<V, Kind>(left, centre, right);
+    if constexpr (Kind == Smoothing::Binomial)
+        return V::srli(sum, 4);
+    else
+        return ninthOfLumaSum<V>(sum);
+}
+
+// crossTrimmedSum(centre, left, right, up, down) of rows within -255..255.
+template <class V>
+typename V::Vec crossSum(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
+    return middleThreeSum<V>(V::load(centre + i), V::loadu(centre + i - 1), V::loadu(centre + i + 1),
+                             V::load(up + i), V::load(down + i));
+}
+
+template <class V>
+typename V::Vec smoothLumaCross(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
+    return thirdOfLumaSum<V>(crossSum<V>(up, centre, down, i));
 }
 
 template <class V>
@@ -92,28 +106,31 @@ typename V::Vec computeDetail(typename V::Vec luma, typename V::Vec smoothed) { 
 
 template <class V>
 typename V::Vec refineDetail(const int16_t* up, const int16_t* centre, const int16_t* down, size_t i) {
-    return crossTrimmedMean<V, 5>(up, centre, down, i);
+    return fourThirdsOfDetailSum<V>(crossSum<V>(up, centre, down, i));
 }
 
 // Keeps samples whose magnitude exceeds the threshold, clears the rest.
 template <class V>
 typename V::Vec coreDetail(typename V::Vec refined, int16_t threshold) {
-    return V::keepAbove(V::abs(refined), V::set1(threshold), refined);
+    return keepBeyondThreshold<V>(refined, threshold);
 }
 
-// (r * strength, low 16 bits) >> 5, arithmetic.
+// coreDetail, then (r * strength, low 16 bits) >> 5, arithmetic.
 template <class V>
-typename V::Vec scaleDetail(typename V::Vec cored, int16_t strength) {
-    return V::srai(V::mullo(cored, V::set1(strength)), 5);
+typename V::Vec coreAndScaleDetail(typename V::Vec refined, int16_t threshold, int16_t strength) {
+    return V::srai(productBeyondThreshold<V>(refined, threshold, strength), 5);
 }
 
-// clamp(sat(smoothed + scaled), 0, 255).
-template <class V>
-typename V::Vec recombineLuma(typename V::Vec smoothed, typename V::Vec scaled) {
-    return V::clampByte(V::adds(smoothed, scaled));
+// clamp(sat(smoothed + scaled), 0, 255) into the frame; 0..255 plus
+// -1024..1023 cannot saturate.
+template <class V, class Layout>
+void recombineLuma(uint8_t* frameRow, size_t i, typename V::Vec smoothed, typename V::Vec scaled) {
+    Layout::template storeClamped<V>(frameRow, i, V::add(smoothed, scaled));
 }
 
 // The encodings of the views, in 16 bits; the store keeps the low byte.
+template <class V>
+typename V::Vec asIs(typename V::Vec s) { return s; }
 template <class V>
 typename V::Vec plus128(typename V::Vec s) { return V::add(s, V::set1(128)); }
 template <class V>
@@ -132,27 +149,47 @@ void loadLumaRow(const uint8_t* frameRow, int16_t* luma, size_t samples) {
     forEachSpan<L>(0, samples, fn);
 }
 
-template <class L, Smoothing Kind>
-void smoothLumaAcrossRow(const int16_t* luma, int16_t* across, size_t samples) {
-    auto fn = [&]<class V>(size_t i) { V::store(across + i, smoothLumaAcross<V, Kind>(luma, i)); };
+// A row kept in the scratch shown in the frame, in one of the view encodings.
+template <class L, class Layout, ShownStage Shown>
+void showRow(const int16_t* row, uint8_t* frameRow, size_t samples) {
+    auto fn = [&]<class V>(size_t i) {
+        const auto v = V::load(row + i);
+        storeLuma<V, Layout>(frameRow, i, Shown == ShownStage::Smoothed ? asIs<V>(v) : plus128<V>(v));
+    };
     forEachSpan<L>(0, samples, fn);
 }
 
-// smoothLuma and computeDetail of one row, from the three rows around it
-// (horizontal passes, or luma for the cross); the frame shows the smoothed
-// luma or the detail when Shown says so, else both rows are kept.
+// smoothLuma and computeDetail of one row, from the luma rows around it, into
+// the smoothed and detail rows; the frame then shows either row when Shown
+// says so. The separable kernels take their horizontal neighbours from the
+// vertical sums of the vectors on either side, kept in registers.
 template <class L, class Layout, Smoothing Kind, ShownStage Shown>
-void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* down, const int16_t* luma,
-                       int16_t* smoothed, int16_t* detail, uint8_t* frameRow, size_t samples) {
-    auto fn = [&]<class V>(size_t i) {
-        const auto s = smoothLuma<V, Kind>(up, centre, down, i);
-        if constexpr (Shown == ShownStage::Smoothed) return storeLuma<V, Layout>(frameRow, i, s);
-        const auto d = computeDetail<V>(V::load(luma + i), s);
-        if constexpr (Shown == ShownStage::Detail) return storeLuma<V, Layout>(frameRow, i, plus128<V>(d));
-        V::store(smoothed + i, s);
-        V::store(detail + i, d);
-    };
-    forEachSpan<L>(0, samples, fn);
+void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* down, int16_t* smoothed,
+                       int16_t* detail, uint8_t* frameRow, size_t samples) {
+    constexpr ptrdiff_t kLanes = L::kLanes;
+    if constexpr (Kind == Smoothing::Cross) {
+        for (size_t i = 0; i < samples; i += kLanes) {
+            const auto s = smoothLumaCross<L>(up, centre, down, i);
+            L::store(smoothed + i, s);
+            L::store(detail + i, computeDetail<L>(L::load(centre + i), s));
+        }
+    } else {
+        // The vector before the first reaches into the left guard for its last lane.
+        auto before = smoothLumaDown<L, Kind>(up, centre, down, -kLanes);
+        auto here = smoothLumaDown<L, Kind>(up, centre, down, 0);
+        for (size_t i = 0; i < samples; i += kLanes) {
+            // Past the last vector only the right guard's first sample counts.
+            const size_t next = i + kLanes < samples ? i + kLanes : samples;
+            const auto after = smoothLumaDown<L, Kind>(up, centre, down, static_cast<ptrdiff_t>(next));
+            const auto s = smoothLumaAcross<L, Kind>(L::alignLeft(before, here), here, L::alignRight(here, after));
+            L::store(smoothed + i, s);
+            L::store(detail + i, computeDetail<L>(L::load(centre + i), s));
+            before = here;
+            here = after;
+        }
+    }
+    if constexpr (Shown == ShownStage::Smoothed) showRow<L, Layout, Shown>(smoothed, frameRow, samples);
+    if constexpr (Shown == ShownStage::Detail) showRow<L, Layout, Shown>(detail, frameRow, samples);
 }
 
 // refineDetail to storeLuma of one row, from the three detail rows around it
@@ -163,11 +200,11 @@ void detailToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* d
     auto fn = [&]<class V>(size_t i) {
         auto r = refineDetail<V>(up, centre, down, i);
         if constexpr (Shown == ShownStage::Refined) return storeLuma<V, Layout>(frameRow, i, quarterPlus128<V>(r));
-        r = coreDetail<V>(r, threshold);
-        if constexpr (Shown == ShownStage::Cored) return storeLuma<V, Layout>(frameRow, i, quarterPlus128<V>(r));
-        r = scaleDetail<V>(r, strength);
-        if constexpr (Shown == ShownStage::Scaled) return storeLuma<V, Layout>(frameRow, i, plus128<V>(r));
-        storeLuma<V, Layout>(frameRow, i, recombineLuma<V>(V::load(smoothed + i), r));
+        if constexpr (Shown == ShownStage::Cored)
+            return storeLuma<V, Layout>(frameRow, i, quarterPlus128<V>(coreDetail<V>(r, threshold)));
+        const auto scaled = coreAndScaleDetail<V>(r, threshold, strength);
+        if constexpr (Shown == ShownStage::Scaled) return storeLuma<V, Layout>(frameRow, i, plus128<V>(scaled));
+        recombineLuma<V, Layout>(frameRow, i, V::load(smoothed + i), scaled);
     };
     forEachSpan<L>(0, samples, fn);
 }

@@ -20,13 +20,13 @@ std::vector<std::int16_t*> everyRow(const RowScratch& s) {
         for (std::uint32_t k = 0; k < slots; ++k) rows.push_back(first + k * s.strideSamples());
     };
     ring(s.lumaRows(), RowScratch::kLumaRows);
-    ring(s.acrossRows(), RowScratch::kAcrossRows);
     ring(s.smoothedRows(), RowScratch::kSmoothedRows);
     ring(s.detailRows(), RowScratch::kDetailRows);
     return rows;
 }
 
 TEST(RowScratch, RowsAreAlignedAndKeepTheirGuardsApart) {
+    constexpr std::ptrdiff_t kSlack = RowScratch::kSlackBytes / 2;  // in samples
     for (std::uint32_t width : {0u, 7u, 8u, 9u, 24u, 63u, 64u, 720u, 1921u, 3840u}) {
         SCOPED_TRACE(width);
         RowScratch scratch;
@@ -38,9 +38,17 @@ TEST(RowScratch, RowsAreAlignedAndKeepTheirGuardsApart) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(rows[r]) % 64, 0u) << "row " << r;
             for (std::ptrdiff_t i = -8; i < samples + 8; ++i) rows[r][i] = static_cast<std::int16_t>(r);
         }
+        // Whole vectors run past a row's data: they write over its right guard
+        // block and the room after it, and read the room before the data too
+        // (inside the allocation, which the sanitizer build checks).
+        volatile int readBack = 0;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::ptrdiff_t i = -kSlack; i < samples + kSlack; ++i) readBack = readBack + rows[r][i];
+            for (std::ptrdiff_t i = samples; i < samples + kSlack; ++i) rows[r][i] = -1;
+        }
         for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::ptrdiff_t i = -8; i < samples + 8; ++i) ASSERT_EQ(rows[r][i], static_cast<std::int16_t>(r));
-        EXPECT_LT(scratch.reservedBytes(), 11 * (2 * std::size_t(samples) + 80) + 64 * 12);
+            for (std::ptrdiff_t i = -8; i < samples; ++i) ASSERT_EQ(rows[r][i], static_cast<std::int16_t>(r));
+        EXPECT_LE(scratch.reservedBytes(), rows.size() * (2 * std::size_t(samples) + 16 + 64 + 63) + 64 + 63);
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "filter_harness.h"
 #include "isa_choice.h"
@@ -117,16 +119,22 @@ TEST(Smoothing, PixelsBeyondTheLastBlockNeitherReadNorWritten) {
 }
 
 TEST(Smoothing, BinomialNormalisationTruncates) {
-    // The vertical sum of the horizontal rows up + 2 centre + down, with only up set.
+    // A single sample s in the row above weighs 1 in the sums of the samples
+    // beside it: inside a vector and across the vectors of every path.
     struct Sum { std::int16_t sum, expected; };
-    alignas(64) std::int16_t up[64], zero[64] = {}, smoothed[64], detail[64];
+    constexpr int kRoom = 32, kSamples = 64;  // a whole vector of room on either side, as in the scratch
+    alignas(64) std::int16_t up[kSamples + 2 * kRoom], zero[kSamples + 2 * kRoom] = {};
+    alignas(64) std::int16_t smoothed[kSamples + 2 * kRoom], detail[kSamples + 2 * kRoom];
     for (Isa isa : availableIsas())
-        for (Sum s : {Sum{15, 0}, Sum{16, 1}, Sum{200, 12}, Sum{4079, 254}, Sum{4080, 255}, Sum{-16, 4095}}) {
-            for (auto& u : up) u = s.sum;
-            kernelsFor(isa).packed.smoothToDetail[0][static_cast<int>(ShownStage::Output)](up, zero, zero, zero, smoothed,
-                                                                                         detail, nullptr, 64);
-            for (auto d : smoothed) EXPECT_EQ(d, s.expected) << isaName(isa) << " sum " << s.sum;
-        }
+        for (int at : {8, 15, 16, 31, 32, 47})
+            for (Sum s : {Sum{15, 0}, Sum{16, 1}, Sum{200, 12}, Sum{4079, 254}, Sum{4080, 255}, Sum{-16, 4095}}) {
+                std::fill(std::begin(up), std::end(up), std::int16_t{0});
+                up[kRoom + at] = s.sum;
+                kernelsFor(isa).packed.smoothToDetail[0][static_cast<int>(ShownStage::Output)](
+                    up + kRoom, zero + kRoom, zero + kRoom, smoothed + kRoom, detail + kRoom, nullptr, kSamples);
+                EXPECT_EQ(smoothed[kRoom + at - 1], s.expected) << isaName(isa) << " sum " << s.sum << " left of " << at;
+                EXPECT_EQ(smoothed[kRoom + at + 1], s.expected) << isaName(isa) << " sum " << s.sum << " right of " << at;
+            }
 }
 
 TEST(Smoothing, EveryTypeBeyondOneSelectsTheCross) {

@@ -1,0 +1,77 @@
+#pragma once
+
+// The shared formulas in the form the row functions evaluate them: each one
+// equals its full 16-bit definition (formulas.h) on every value the row pass
+// can hand it, which follows from the luma being 0..255, and costs fewer
+// operations there. tests/core/reachable_forms_test.cpp checks each over its
+// whole range, and checks that the ranges hold.
+
+#include "fixed_width.h"
+
+namespace quillane {
+
+// crossTrimmedSum of samples within -255..255 (luma, or the detail luma minus
+// smoothed luma). No partial sum leaves -1275..1275, so no step saturates and
+// the result is the sum of the middle three. Of the sorted pairs (c, l) and
+// (r, u), the larger minimum and the smaller maximum are two of them; the
+// third is d held between the smallest and the largest of the four.
+template <class L>
+typename L::Vec middleThreeSum(typename L::Vec c, typename L::Vec l, typename L::Vec r, typename L::Vec u,
+                               typename L::Vec d) {
+    const auto low1 = L::min(c, l), high1 = L::max(c, l);
+    const auto low2 = L::min(r, u), high2 = L::max(r, u);
+    const auto held = L::min(L::max(d, L::min(low1, low2)), L::max(high1, high2));
+    return L::add(L::add(L::max(low1, low2), L::min(high1, high2)), held);
+}
+
+// thirdsScale(t, 7) for a trimmed sum of luma, t in 0..765: one rounding multiply.
+template <class L>
+typename L::Vec thirdOfLumaSum(typename L::Vec t) {
+    return L::mulhrs(t, L::set1(10923));
+}
+
+// ninthsScale(f) for a box sum of luma, f in 0..2295: one rounding multiply.
+template <class L>
+typename L::Vec ninthOfLumaSum(typename L::Vec f) {
+    return L::mulhrs(f, L::set1(3641));
+}
+
+// thirdsScale(t, 5) for a trimmed sum of detail, t in -765..765: the same
+// steps with plain additions, which no value in reach (at most 32691 in
+// magnitude) can make saturate. No single multiply gives it.
+template <class L>
+typename L::Vec fourThirdsOfDetailSum(typename L::Vec t) {
+    auto v = L::mullo(L::add(t, L::signOf(t, 2)), L::set1(42));
+    v = L::add(L::add(v, L::srai(t, 1)), L::srai(t, 3));
+    return L::srai(v, 5);
+}
+
+// coreDetail's test |r| > threshold for refined detail r in -1022..1021 and
+// thresholds 0..512: exactly when r + threshold, read as unsigned, exceeds
+// 2 threshold (a negative r beyond the threshold wraps to 64514 and more).
+// The unsigned comparison is a signed one with both sides moved by 2^15:
+// the test is shifted > bound.
+template <class L>
+struct BeyondThreshold {
+    BeyondThreshold(typename L::Vec r, int16_t threshold)
+        : shifted(L::add(r, L::set1(static_cast<int16_t>(threshold - 32768)))),
+          bound(L::set1(static_cast<int16_t>(2 * threshold - 32768))) {}
+    typename L::Vec shifted, bound;
+};
+
+// r where |r| > threshold, else 0.
+template <class L>
+typename L::Vec keepBeyondThreshold(typename L::Vec r, int16_t threshold) {
+    const BeyondThreshold<L> beyond(r, threshold);
+    return L::keepAbove(beyond.shifted, beyond.bound, r);
+}
+
+// (r where |r| > threshold, else 0) * strength, low 16 bits: coring and
+// scaling's multiply in one step where the lanes can mask a product.
+template <class L>
+typename L::Vec productBeyondThreshold(typename L::Vec r, int16_t threshold, int16_t strength) {
+    const BeyondThreshold<L> beyond(r, threshold);
+    return L::mulloWhereAbove(beyond.shifted, beyond.bound, r, L::set1(strength));
+}
+
+}  // namespace quillane
