@@ -14,6 +14,7 @@ namespace {
 
 struct Avx2Lanes {
     static constexpr size_t kLanes = 16;
+    static constexpr bool kAlignsCheaperThanLoads = false;  // measured
     using Vec = __m256i;
     using Narrow = Sse41Lanes;  // a row's odd block
 

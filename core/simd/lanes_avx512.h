@@ -15,6 +15,7 @@ namespace {
 
 struct Avx512Lanes {
     static constexpr size_t kLanes = 32;
+    static constexpr bool kAlignsCheaperThanLoads = true;  // measured
     using Vec = __m512i;
     using Narrow = Avx2Lanes;  // the last one to three blocks of a row
 

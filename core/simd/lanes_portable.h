@@ -39,6 +39,9 @@ inline int16_t mulhrs(int16_t a, int16_t b) {
 template <size_t N>
 struct PortableLanes {
     static constexpr size_t kLanes = N;
+    // Whether the luma cross takes its horizontal neighbours from the vectors on
+    // either side (alignLeft, alignRight) rather than from two more loads: measured.
+    static constexpr bool kAlignsCheaperThanLoads = false;
     struct Vec {
         int16_t s[N];
     };

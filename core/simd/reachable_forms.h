@@ -42,7 +42,8 @@ typename L::Vec ninthOfLumaSum(typename L::Vec f) {
 template <class L>
 typename L::Vec fourThirdsOfDetailSum(typename L::Vec t) {
     auto v = L::mullo(L::add(t, L::signOf(t, 2)), L::set1(42));
-    v = L::add(L::add(v, L::srai(t, 1)), L::srai(t, 3));
+    const auto half = L::srai(t, 1);
+    v = L::add(L::add(v, half), L::srai(half, 2));  // t >> 3, from the value at hand
     return L::srai(v, 5);
 }
 

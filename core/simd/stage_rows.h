@@ -159,34 +159,54 @@ void showRow(const int16_t* row, uint8_t* frameRow, size_t samples) {
     forEachSpan<L>(0, samples, fn);
 }
 
+// Whole vectors over a scratch row: step(i, left, here, right) for each
+// vector start i, with here = at(i) and the vectors one sample back and one
+// on, shifted in from at(i - kLanes) and at(i + kLanes) kept in registers.
+// Past the last vector only the right guard's first sample counts.
+template <class L, class At, class Step>
+void walkWithNeighbours(size_t samples, At at, Step step) {
+    constexpr ptrdiff_t kLanes = L::kLanes;
+    const auto end = static_cast<ptrdiff_t>(samples);
+    auto before = at(-kLanes);
+    auto here = at(0);
+    ptrdiff_t i = 0;
+    for (; i + kLanes < end; i += kLanes) {
+        const auto after = at(i + kLanes);
+        step(i, L::alignLeft(before, here), here, L::alignRight(here, after));
+        before = here;
+        here = after;
+    }
+    step(i, L::alignLeft(before, here), here, L::alignRight(here, at(end)));
+}
+
 // smoothLuma and computeDetail of one row, from the luma rows around it, into
 // the smoothed and detail rows; the frame then shows either row when Shown
 // says so. The separable kernels take their horizontal neighbours from the
-// vertical sums of the vectors on either side, kept in registers.
+// vertical sums of the vectors on either side; the cross, where the lanes
+// shift cheaply, from the luma vectors on either side.
 template <class L, class Layout, Smoothing Kind, ShownStage Shown>
 void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* down, int16_t* smoothed,
                        int16_t* detail, uint8_t* frameRow, size_t samples) {
-    constexpr ptrdiff_t kLanes = L::kLanes;
-    if constexpr (Kind == Smoothing::Cross) {
-        for (size_t i = 0; i < samples; i += kLanes) {
-            const auto s = smoothLumaCross<L>(up, centre, down, i);
-            L::store(smoothed + i, s);
-            L::store(detail + i, computeDetail<L>(L::load(centre + i), s));
-        }
+    using Vec = typename L::Vec;
+    auto keep = [&](ptrdiff_t i, Vec luma, Vec s) {
+        L::store(smoothed + i, s);
+        L::store(detail + i, computeDetail<L>(luma, s));
+    };
+    if constexpr (Kind != Smoothing::Cross) {
+        walkWithNeighbours<L>(
+            samples, [&](ptrdiff_t i) { return smoothLumaDown<L, Kind>(up, centre, down, i); },
+            [&](ptrdiff_t i, Vec left, Vec here, Vec right) {
+                keep(i, L::load(centre + i), smoothLumaAcross<L, Kind>(left, here, right));
+            });
+    } else if constexpr (L::kAlignsCheaperThanLoads) {
+        walkWithNeighbours<L>(
+            samples, [&](ptrdiff_t i) { return L::load(centre + i); },
+            [&](ptrdiff_t i, Vec left, Vec here, Vec right) {
+                keep(i, here, thirdOfLumaSum<L>(middleThreeSum<L>(here, left, right, L::load(up + i), L::load(down + i))));
+            });
     } else {
-        // The vector before the first reaches into the left guard for its last lane.
-        auto before = smoothLumaDown<L, Kind>(up, centre, down, -kLanes);
-        auto here = smoothLumaDown<L, Kind>(up, centre, down, 0);
-        for (size_t i = 0; i < samples; i += kLanes) {
-            // Past the last vector only the right guard's first sample counts.
-            const size_t next = i + kLanes < samples ? i + kLanes : samples;
-            const auto after = smoothLumaDown<L, Kind>(up, centre, down, static_cast<ptrdiff_t>(next));
-            const auto s = smoothLumaAcross<L, Kind>(L::alignLeft(before, here), here, L::alignRight(here, after));
-            L::store(smoothed + i, s);
-            L::store(detail + i, computeDetail<L>(L::load(centre + i), s));
-            before = here;
-            here = after;
-        }
+        for (size_t i = 0; i < samples; i += L::kLanes)
+            keep(static_cast<ptrdiff_t>(i), L::load(centre + i), smoothLumaCross<L>(up, centre, down, i));
     }
     if constexpr (Shown == ShownStage::Smoothed) showRow<L, Layout, Shown>(smoothed, frameRow, samples);
     if constexpr (Shown == ShownStage::Detail) showRow<L, Layout, Shown>(detail, frameRow, samples);
