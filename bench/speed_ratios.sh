@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Speed ratios, each side timed in the same rounds: every round runs every
+# side once, in turn, so all see the same machine; a side's fastest round
+# counts (the median is shown beside it).
+#
+#   bench/speed_ratios.sh [ROUNDS] [BUILD] [BEFORE_BUILD]
+#
+# BUILD (default build) and BEFORE_BUILD (a build of an earlier tree, same
+# layout; optional) are CMake build folders with bench/process_frame_bench,
+# bench/clip_bench, cli/quillane and cli/make_sample.
+#
+# The core: processFrame at 1920x1080 (process_frame_bench, wall time per
+# frame) on every path and type, packed YUY2 and planar, against ffmpeg's
+# removegrain=11 on a gray 1080p clip with ffmpeg's own reading (the same
+# command with -vf null) subtracted, and against each other.
+# The command: quillane --threads 1 --quiet on a 1080p 4:2:0 clip of 300
+# frames against processFrame alone on the same frames held in memory
+# (clip_bench), and --threads 2 against two one-thread runs at once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=${1:-7}
+build=${2:-build}
+before=${3:-}
+min_time=0.2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+builds=(after)
+declare -A dir=([after]=$build)
+if [ -n "$before" ]; then builds+=(before); dir[before]=$before; fi
+
+# ---- inputs ----
+gray=$work/clip.gray
+ffmpeg -v error -f lavfi -i "testsrc2=size=1920x1080:rate=25,noise=alls=12:allf=t,format=gray" -frames:v 300 \
+  -f rawvideo "$gray"
+clip=$work/clip.y4m
+"$build/cli/make_sample" 1920x1080 300 "$clip"
+cat "$gray" "$clip" >/dev/null  # into the page cache
+
+cases='^processFrame(Planar)?/(sse4\.1|avx2|avx512)/type[0-2]/1920x1080$'
+
+declare -A times  # "side" -> space-separated seconds (or microseconds) per round
+record() { times[$1]="${times[$1]:-} $2"; }
+seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc -l; }
+
+ffmpeg_gray() {
+  ffmpeg -v error -threads 1 -filter_threads 1 -f rawvideo -pix_fmt gray -s 1920x1080 -i "$gray" -vf "$1" -f null -
+}
+quillane_run() { "${dir[$1]}/cli/quillane" --threads "$2" --quiet "$clip" /dev/null; }
+two_runs() { quillane_run "$1" 1 & quillane_run "$1" 1; wait; }
+
+for ((r = 1; r <= rounds; r++)); do
+  record ffmpeg-io "$(seconds ffmpeg_gray null)"
+  record ffmpeg-removegrain11 "$(seconds ffmpeg_gray removegrain=m0=11)"
+  for b in "${builds[@]}"; do
+    while IFS=, read -r name _ real _; do
+      record "$b:${name//\"/}" "$real"
+    done < <("${dir[$b]}/bench/process_frame_bench" --benchmark_min_time=$min_time --benchmark_format=csv \
+               --benchmark_filter="$cases" 2>/dev/null | grep '^"processFrame')
+    record "$b:clip_bench" "$("${dir[$b]}/bench/clip_bench" "$clip" 1 | cut -d' ' -f1)"
+    record "$b:quillane-1t" "$(seconds quillane_run "$b" 1)"
+    record "$b:quillane-2t" "$(seconds quillane_run "$b" 2)"
+    record "$b:two-1t-runs" "$(seconds two_runs "$b")"
+  done
+done
+
+best() { tr ' ' '\n' <<<"${times[$1]}" | grep . | sort -g | head -n 1; }
+median() { tr ' ' '\n' <<<"${times[$1]}" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { echo "($1) / ($2)" | bc -l; }
+line() { printf '  %-58s %6.3f   (medians %6.3f)\n' "$1" "$2" "$3"; }
+
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(nproc) cores; $rounds rounds"
+echo
+echo "ffmpeg, 300 gray frames of 1920x1080, one thread, seconds (best, median):"
+for s in ffmpeg-io ffmpeg-removegrain11; do printf '  %-22s %8.4f %8.4f\n' "$s" "$(best $s)" "$(median $s)"; done
+rg_ms=$(echo "1000 * ($(best ffmpeg-removegrain11) - $(best ffmpeg-io)) / 300" | bc -l)
+rg_med=$(echo "1000 * ($(median ffmpeg-removegrain11) - $(median ffmpeg-io)) / 300" | bc -l)
+printf '  removegrain=11 per frame, reading subtracted: %.3f ms (medians %.3f ms)\n' "$rg_ms" "$rg_med"
+
+pf() { echo "$(best "$1:processFrame$2/$3/type$4/1920x1080") / 1000" | bc -l; }       # ms per frame
+pfm() { echo "$(median "$1:processFrame$2/$3/type$4/1920x1080") / 1000" | bc -l; }
+for b in "${builds[@]}"; do
+  echo
+  echo "[$b] processFrame 1920x1080, ms per frame (best, median):"
+  for layout in "" Planar; do
+    for isa in sse4.1 avx2 avx512; do
+      for type in 0 1 2; do
+        [ -z "${times[$b:processFrame$layout/$isa/type$type/1920x1080]:-}" ] && continue
+        printf '  %-40s %7.3f %7.3f\n' "processFrame$layout/$isa/type$type" "$(pf $b "$layout" $isa $type)" \
+          "$(pfm $b "$layout" $isa $type)"
+      done
+    done
+  done
+  echo "[$b] ratios (fastest rounds; medians in brackets):"
+  line "avx512 type 0 / removegrain=11 (target <= 0.9)" "$(ratio "$(pf $b '' avx512 0)" "$rg_ms")" \
+    "$(ratio "$(pfm $b '' avx512 0)" "$rg_med")"
+  line "avx512 planar type 0 / removegrain=11" "$(ratio "$(pf $b Planar avx512 0)" "$rg_ms")" \
+    "$(ratio "$(pfm $b Planar avx512 0)" "$rg_med")"
+  for isa in sse4.1 avx2 avx512; do
+    for type in 1 2; do
+      line "$isa type $type / type 0 (target <= 1.1)" "$(ratio "$(pf $b '' $isa $type)" "$(pf $b '' $isa 0)")" \
+        "$(ratio "$(pfm $b '' $isa $type)" "$(pfm $b '' $isa 0)")"
+    done
+  done
+  for type in 0 1 2; do
+    line "avx2 / avx512, type $type (target <= 1.3)" "$(ratio "$(pf $b '' avx2 $type)" "$(pf $b '' avx512 $type)")" \
+      "$(ratio "$(pfm $b '' avx2 $type)" "$(pfm $b '' avx512 $type)")"
+    line "sse4.1 / avx512, type $type (target <= 2)" "$(ratio "$(pf $b '' sse4.1 $type)" "$(pf $b '' avx512 $type)")" \
+      "$(ratio "$(pfm $b '' sse4.1 $type)" "$(pfm $b '' avx512 $type)")"
+  done
+  for isa in sse4.1 avx2 avx512; do
+    line "$isa planar / packed, type 0 (target <= 1)" "$(ratio "$(pf $b Planar $isa 0)" "$(pf $b '' $isa 0)")" \
+      "$(ratio "$(pfm $b Planar $isa 0)" "$(pfm $b '' $isa 0)")"
+  done
+  echo "[$b] the command on 300 frames of 1920x1080 4:2:0 y4m, seconds (best, median):"
+  for s in clip_bench quillane-1t quillane-2t two-1t-runs; do
+    printf '  %-22s %8.4f %8.4f\n' "$s" "$(best $b:$s)" "$(median $b:$s)"
+  done
+  line "quillane --threads 1 / bare processFrame (target <= 1.15)" \
+    "$(ratio "$(best $b:quillane-1t)" "$(best $b:clip_bench)")" "$(ratio "$(median $b:quillane-1t)" "$(median $b:clip_bench)")"
+  line "--threads 2 frames/s / two 1-thread runs' (target >= 0.95)" \
+    "$(ratio "$(best $b:two-1t-runs)" "2 * $(best $b:quillane-2t)")" \
+    "$(ratio "$(median $b:two-1t-runs)" "2 * $(median $b:quillane-2t)")"
+done
+if [ -n "$before" ]; then
+  echo
+  echo "after / before, same rounds (below 1: faster):"
+  for layout in "" Planar; do
+    for isa in sse4.1 avx2 avx512; do
+      for type in 0 1 2; do
+        [ -z "${times[before:processFrame$layout/$isa/type$type/1920x1080]:-}" ] && continue
+        line "processFrame$layout/$isa/type$type" "$(ratio "$(pf after "$layout" $isa $type)" "$(pf before "$layout" $isa $type)")" \
+          "$(ratio "$(pfm after "$layout" $isa $type)" "$(pfm before "$layout" $isa $type)")"
+      done
+    done
+  done
+  for s in quillane-1t quillane-2t; do
+    line "$s" "$(ratio "$(best after:$s)" "$(best before:$s)")" "$(ratio "$(median after:$s)" "$(median before:$s)")"
+  done
+fi
