@@ -42,7 +42,7 @@ struct Sse41Lanes {
     static Vec keepAbove(Vec a, Vec b, Vec value) { return _mm_and_si128(_mm_cmpgt_epi16(a, b), value); }
     static Vec mulloWhereAbove(Vec a, Vec b, Vec x, Vec y) { return keepAbove(a, b, mullo(x, y)); }
     static Vec clampByte(Vec a) {
-        return _mm_unpacklo_epi8(_mm_packus_epi16(a, a), _mm_setzero_si128());
+        return _mm_min_epi16(_mm_max_epi16(a, _mm_setzero_si128()), _mm_set1_epi16(255));
     }
 
     static Vec loadLumaBytes(const uint8_t* src) {
