@@ -225,9 +225,10 @@ TEST_P(RowFunctions, MatchTheirPortableTwinOnAnyValues) {
             for (int kind = 0; kind < 3; ++kind)
                 ASSERT_EQ(r.smoothToDetail(of(k), kind, shown), r.smoothToDetail(of(twin), kind, shown))
                     << "smoothToDetail kind " << kind << " to " << kShownNames[shown];
-            if (of(k).detailToFrame[shown])
+            if (of(k).detailToFrame[shown]) {
                 ASSERT_EQ(r.detailToFrame(of(k), shown), r.detailToFrame(of(twin), shown))
                     << "detailToFrame to " << kShownNames[shown];
+            }
         }
     }
 }
