@@ -1,14 +1,19 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "interrupts.h"
 #include "message_text.h"
@@ -52,30 +57,87 @@ InputFile::InputFile(const std::string& path) : name_(path == "-" ? "standard in
             if (owned_) std::fclose(file_);
             throw RunError{"cannot read input " + inQuotes(path) + ": it is a directory"};
         }
-        if (S_ISREG(st.st_mode)) regularSize_ = static_cast<long long>(st.st_size);
+        if (S_ISREG(st.st_mode)) {
+            regularSize_ = static_cast<long long>(st.st_size);
+            map();
+        }
     }
 }
 
+// Reading goes on from where the stream stands (standard input may have been
+// read from before); without a mapping everything is read through the stream.
+void InputFile::map() {
+    const off_t here = ftello(file_);
+    if (regularSize_ <= 0 || here < 0 || static_cast<unsigned long long>(regularSize_) > SIZE_MAX / 2 ||
+        here >= regularSize_)
+        return;
+    const auto bytes = static_cast<std::size_t>(regularSize_);
+    void* at = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fileno(file_), 0);
+    if (at == MAP_FAILED) return;
+    madvise(at, bytes, MADV_SEQUENTIAL);
+    mapped_ = static_cast<const std::uint8_t*>(at);
+    mappedBytes_ = bytes;
+    next_ = static_cast<std::size_t>(here);
+}
+
 InputFile::~InputFile() {
+    if (mapped_ != nullptr) munmap(const_cast<std::uint8_t*>(mapped_), mappedBytes_);
     if (owned_) std::fclose(file_);
 }
 
 void InputFile::failRead() const { throw RunError{"cannot read " + name_ + ": " + std::strerror(errno)}; }
 
+std::FILE* InputFile::stream() {
+    if (mapped_ != nullptr && !streamPlaced_) {
+        if (fseeko(file_, static_cast<off_t>(mappedBytes_), SEEK_SET) != 0) failRead();
+        streamPlaced_ = true;
+    }
+    return file_;
+}
+
+void InputFile::copy(const std::uint8_t* at, void* data, std::size_t size) const {
+    const auto offset = static_cast<off_t>(at - mapped_);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t got = pread(fileno(file_), static_cast<char*>(data) + done, size - done,
+                                  offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;  // the file shrank since it was mapped
+            failRead();
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
 std::size_t InputFile::read(void* data, std::size_t size) {
-    const std::size_t got = std::fread(data, 1, size, file_);
-    if (got < size && std::ferror(file_)) failRead();
-    return got;
+    const std::size_t inMap = std::min(size, mappedBytes_ - next_);
+    if (inMap > 0) copy(view(inMap), data, inMap);
+    if (inMap == size) return size;
+    const std::size_t got = std::fread(static_cast<char*>(data) + inMap, 1, size - inMap, stream());
+    if (got < size - inMap && std::ferror(file_)) failRead();
+    return inMap + got;
+}
+
+const std::uint8_t* InputFile::view(std::size_t size) {
+    if (size > mappedBytes_ - next_) return nullptr;
+    const std::uint8_t* at = mapped_ + next_;
+    next_ += size;
+    return at;
 }
 
 std::uint64_t InputFile::skip(std::uint64_t size) {
+    const std::uint64_t inMap = std::min<std::uint64_t>(size, mappedBytes_ - next_);
+    next_ += static_cast<std::size_t>(inMap);
+    size -= inMap;
+    if (size == 0) return inMap;
+    std::FILE* in = stream();
     if (regularSize_ >= 0) {
-        const off_t here = ftello(file_);
+        const off_t here = ftello(in);
         if (here >= 0) {
             const std::uint64_t left = static_cast<std::uint64_t>(regularSize_) - std::min<std::uint64_t>(regularSize_, here);
             const std::uint64_t step = std::min(size, left);
-            if (fseeko(file_, here + static_cast<off_t>(step), SEEK_SET) != 0) failRead();
-            return step;
+            if (fseeko(in, here + static_cast<off_t>(step), SEEK_SET) != 0) failRead();
+            return inMap + step;
         }
     }
     char scratch[65536];
@@ -85,26 +147,34 @@ std::uint64_t InputFile::skip(std::uint64_t size) {
         skipped += got;
         if (got == 0) break;
     }
-    return skipped;
+    return inMap + skipped;
 }
 
 bool InputFile::atEnd() {
-    const int c = std::getc(file_);
+    if (next_ < mappedBytes_) return false;
+    std::FILE* in = stream();
+    const int c = std::getc(in);
     if (c == EOF) {
-        if (std::ferror(file_)) failRead();
+        if (std::ferror(in)) failRead();
         return true;
     }
-    std::ungetc(c, file_);
+    std::ungetc(c, in);
     return false;
 }
 
 bool InputFile::readLine(std::string& line, std::size_t limit) {
+    while (line.size() < limit && next_ < mappedBytes_) {
+        const char c = static_cast<char>(mapped_[next_++]);
+        line.push_back(c);
+        if (c == '\n') return true;
+    }
     // Only one thread reads at a time (the workers take turns under a lock),
     // so stdio's own per-character lock is not needed.
+    std::FILE* in = line.size() < limit ? stream() : nullptr;
     while (line.size() < limit) {
-        const int c = getc_unlocked(file_);
+        const int c = getc_unlocked(in);
         if (c == EOF) {
-            if (std::ferror(file_)) failRead();
+            if (std::ferror(in)) failRead();
             return false;
         }
         line.push_back(static_cast<char>(c));
@@ -115,7 +185,7 @@ bool InputFile::readLine(std::string& line, std::size_t limit) {
 
 OutputFile::OutputFile(const std::string& path) : target_(path) {
     if (path == "-") {
-        file_ = stdout;
+        fd_ = STDOUT_FILENO;
         return;
     }
     struct stat st {};
@@ -123,8 +193,9 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
     if (exists && S_ISDIR(st.st_mode)) throw RunError{"cannot write output " + inQuotes(path) + ": it is a directory"};
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or pipe: write straight to it.
-        file_ = std::fopen(path.c_str(), "wb");
-        if (file_ == nullptr) throw RunError{describe(path, "cannot open output", errno)};
+        fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) throw RunError{describe(path, "cannot open output", errno)};
+        ownedFd_ = true;
         return;
     }
     renamed_ = finalTarget(path);
@@ -138,19 +209,14 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
         umask(mask);
         fchmod(fd, 0666 & ~mask);
     }
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        const int error = errno;
-        close(fd);
-        unlink(pattern.c_str());
-        throw RunError{describe(path, "cannot open output", error)};
-    }
+    fd_ = fd;
+    ownedFd_ = true;
     temporary_ = pattern;
     setPartialOutput(temporary_.c_str());
 }
 
 OutputFile::~OutputFile() {
-    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+    if (ownedFd_ && fd_ >= 0) close(fd_);
     if (!temporary_.empty()) {
         setPartialOutput(nullptr);
         if (!committed_) unlink(temporary_.c_str());
@@ -164,15 +230,38 @@ void OutputFile::fail(const char* what) {
 }
 
 void OutputFile::write(const void* data, std::size_t size) {
-    if (size != 0 && std::fwrite(data, 1, size, file_) != size) fail("cannot write output");
+    iovec piece{const_cast<void*>(data), size};
+    write(&piece, 1);
+}
+
+void OutputFile::write(const iovec* pieces, std::size_t count) {
+    std::vector<iovec> left(pieces, pieces + count);
+    std::size_t first = 0;
+    while (first < left.size() && left[first].iov_len == 0) ++first;
+    while (first < left.size()) {
+        const int batch = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+        const ssize_t wrote = writev(fd_, left.data() + first, batch);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (wrote == 0) errno = EIO;  // nothing taken of a piece that is not empty
+            fail("cannot write output");
+        }
+        // Pass over what went out; a piece written in part goes on from where it stopped.
+        auto done = static_cast<std::size_t>(wrote);
+        while (first < left.size() && done >= left[first].iov_len) done -= left[first++].iov_len;
+        if (first < left.size()) {
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
+    }
 }
 
 void OutputFile::commit() {
-    if (std::fflush(file_) != 0) fail("cannot write output");
-    if (file_ != stdout) {
-        std::FILE* f = file_;
-        file_ = nullptr;
-        if (std::fclose(f) != 0) fail("cannot write output");
+    if (ownedFd_) {
+        const int fd = fd_;
+        fd_ = -1;
+        ownedFd_ = false;
+        if (close(fd) != 0) fail("cannot write output");
     }
     if (!temporary_.empty() && std::rename(temporary_.c_str(), renamed_.c_str()) != 0)
         fail("cannot move finished output into place as");

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+struct iovec;
+
 namespace quillane::cli {
 
 // Raised for a failure that ends the run: one line for stderr.
@@ -14,6 +16,10 @@ struct RunError {
     bool setting = false;  // a setting refused once the input was seen: a usage error
 };
 
+// Input read in order. A regular file is also mapped when it is opened, so
+// bytes that are only passed on can be used where they lie (view) instead of
+// being copied out of the page cache; read copies without touching the
+// mapping. What a file gains after it was opened is read as from a stream.
 class InputFile {
 public:
     explicit InputFile(const std::string& path);  // "-" is standard input; throws RunError
@@ -24,6 +30,15 @@ public:
     // Reads up to `size` bytes, stopping early only at the end of input.
     // Returns how many were read; throws RunError on a read error.
     std::size_t read(void* data, std::size_t size);
+    // The next `size` bytes where the mapping holds them, passed over as by
+    // skip; null, passing over nothing, when they are not all in it (input
+    // that is not a regular file, or a file that ends before them): read
+    // them instead. They stay valid as long as the InputFile.
+    const std::uint8_t* view(std::size_t size);
+    // Copies `size` bytes from `at`, in what view gave, into `data`: the
+    // kernel copies them from the page cache, so the mapping is not touched
+    // and the copy is fresh in cache. Any thread may copy while another reads.
+    void copy(const std::uint8_t* at, void* data, std::size_t size) const;
     // Passes over up to `size` bytes, by seeking where the input allows;
     // returns how many there were. Throws RunError on a read error.
     std::uint64_t skip(std::uint64_t size);
@@ -38,11 +53,18 @@ public:
 
 private:
     [[noreturn]] void failRead() const;
+    void map();
+    // The stream, placed where the mapping ends once reading passes it.
+    std::FILE* stream();
 
     std::FILE* file_ = nullptr;
     bool owned_ = false;
     long long regularSize_ = -1;
     std::string name_;
+    const std::uint8_t* mapped_ = nullptr;
+    std::size_t mappedBytes_ = 0;
+    std::size_t next_ = 0;  // the next byte to read, while it is in the mapping
+    bool streamPlaced_ = false;
 };
 
 // Output that appears under its name only when complete: a regular file is
@@ -57,13 +79,15 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    void write(const void* data, std::size_t size);  // throws RunError
-    void commit();                                   // throws RunError
+    void write(const void* data, std::size_t size);      // throws RunError
+    void write(const iovec* pieces, std::size_t count);  // in order, as few writes as it takes; throws RunError
+    void commit();                                       // throws RunError
 
 private:
-    void fail(const char* what);
+    [[noreturn]] void fail(const char* what);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    bool ownedFd_ = false;
     std::string target_;    // as given, for messages
     std::string renamed_;   // the name the finished file takes, past any links
     std::string temporary_;

@@ -1,5 +1,7 @@
 #include "frame_batch.h"
 
+#include <sys/uio.h>
+
 #include <algorithm>
 
 namespace quillane::cli {
@@ -10,9 +12,10 @@ constexpr std::size_t kFrameOverhead = sizeof(std::size_t) + 8;
 
 }  // namespace
 
-FrameBatch::FrameBatch(std::size_t capacity, std::size_t frameBytes)
-    : capacity_(capacity), frameBytes_(frameBytes), pictures_(capacity * frameBytes) {
+FrameBatch::FrameBatch(std::size_t capacity, std::size_t frameBytes, std::size_t cleaned)
+    : capacity_(capacity), frameBytes_(frameBytes), cleaned_(cleaned), pictures_(capacity * frameBytes) {
     lineEnds_.reserve(capacity);
+    sources_.reserve(capacity);
 }
 
 std::size_t FrameBatch::framesFor(std::size_t frameBytes) {
@@ -23,16 +26,33 @@ bool FrameBatch::fill(FrameReader& reader, std::exception_ptr& failure) {
     size_ = 0;
     lines_.clear();
     lineEnds_.clear();
+    sources_.clear();
     try {
-        while (size_ < capacity_ && reader.read(line_, picture(size_))) {
+        for (const std::uint8_t* at; size_ < capacity_ && (at = reader.next(line_, picture(size_)));) {
             lines_ += line_;
             lineEnds_.push_back(lines_.size());
+            sources_.push_back(at);
             ++size_;
         }
     } catch (...) {
         failure = std::current_exception();
     }
     return size_ > 0;
+}
+
+void FrameBatch::fetch(const FrameReader& reader) {
+    for (std::size_t i = 0; i < size_; ++i)
+        if (sources_[i] != picture(i)) reader.copy(sources_[i], picture(i), cleaned_);
+}
+
+std::size_t FrameBatch::frameOutput(std::size_t i, iovec* pieces) {
+    std::size_t count = 0;
+    const std::string_view line = frameLine(i);
+    if (!line.empty()) pieces[count++] = iovec{const_cast<char*>(line.data()), line.size()};
+    const bool together = sources_[i] == picture(i) || cleaned_ == frameBytes_;
+    pieces[count++] = iovec{picture(i), together ? frameBytes_ : cleaned_};
+    if (!together) pieces[count++] = iovec{const_cast<std::uint8_t*>(sources_[i]) + cleaned_, frameBytes_ - cleaned_};
+    return count;
 }
 
 std::string_view FrameBatch::frameLine(std::size_t i) const {

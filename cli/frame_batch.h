@@ -9,14 +9,17 @@
 
 #include "frame_reader.h"
 
+struct iovec;
+
 namespace quillane::cli {
 
 // Consecutive frames that one worker reads, cleans and writes together, so
 // that many tiny frames cost one hand-off between threads, not one each.
 class FrameBatch {
 public:
-    // Room for `capacity` frames of `frameBytes` bytes; throws std::bad_alloc.
-    FrameBatch(std::size_t capacity, std::size_t frameBytes);
+    // Room for `capacity` pictures of `frameBytes` bytes, of which the first
+    // `cleaned` are read into the batch (cleanedBytes); throws std::bad_alloc.
+    FrameBatch(std::size_t capacity, std::size_t frameBytes, std::size_t cleaned);
 
     // How many frames a batch holds: as many as fit in kBatchBytes, at least one.
     static std::size_t framesFor(std::size_t frameBytes);
@@ -24,16 +27,23 @@ public:
 
     // Empties the batch, then reads up to its capacity; false when it got no
     // frame. A read failure ends the batch and lands in `failure`, so the
-    // frames before it can still be written.
+    // frames before it can still be written. Pictures the input holds in
+    // place are left there: fetch copies their cleaned bytes in, and needs no
+    // turn at the reader.
     bool fill(FrameReader& reader, std::exception_ptr& failure);
+    void fetch(const FrameReader& reader);
     std::size_t size() const { return size_; }
+    // Picture i, read into the batch as far as it is cleaned.
     std::uint8_t* picture(std::size_t i) { return pictures_.data() + i * frameBytes_; }
-    const std::uint8_t* picture(std::size_t i) const { return pictures_.data() + i * frameBytes_; }
     std::string_view frameLine(std::size_t i) const;
+    // Frame i as it is to be written, FRAME line included: up to three pieces,
+    // the rest of the picture where the input holds it when it could stay there.
+    std::size_t frameOutput(std::size_t i, iovec* pieces);
 
 private:
-    std::size_t capacity_, frameBytes_, size_ = 0;
+    std::size_t capacity_, frameBytes_, cleaned_, size_ = 0;
     std::vector<std::uint8_t> pictures_;
+    std::vector<const std::uint8_t*> sources_;  // where each picture was read: its room, or the input
     std::string lines_;                 // the FRAME lines one after another
     std::vector<std::size_t> lineEnds_;  // where each ends in lines_
     std::string line_;                  // the line being read

@@ -41,6 +41,12 @@ public:
     // Reads the next frame: its FRAME line (left empty for raw input) and
     // format().frameBytes picture bytes. false at the end of the input.
     bool read(std::string& frameLine, std::uint8_t* picture);
+    // The same, leaving the picture where the input holds it when it can
+    // (InputFile::view), else reading it into `buffer`: where the picture
+    // is, or null at the end of the input.
+    const std::uint8_t* next(std::string& frameLine, std::uint8_t* buffer);
+    // Copies part of a picture that next left in the input (InputFile::copy).
+    void copy(const std::uint8_t* at, std::uint8_t* buffer, std::size_t size) const { input_.copy(at, buffer, size); }
     // The same into a Frame, whose buffer is sized once by the first call.
     bool read(Frame& frame);
 

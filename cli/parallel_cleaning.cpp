@@ -1,5 +1,7 @@
 #include "parallel_cleaning.h"
 
+#include <sys/uio.h>
+
 #include <condition_variable>
 #include <exception>
 #include <limits>
@@ -19,10 +21,13 @@ std::string mebibytes(std::uint64_t bytes) { return std::to_string((bytes + (1u 
 // A worker's buffers, made on its first batch.
 struct WorkerBuffers {
     WorkerBuffers(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels)
-        : batch(FrameBatch::framesFor(format.frameBytes), format.frameBytes), cleaner(format, settings, kernels) {}
+        : batch(FrameBatch::framesFor(format.frameBytes), format.frameBytes, cleanedBytes(format)),
+          cleaner(format, settings, kernels),
+          output(3 * FrameBatch::framesFor(format.frameBytes)) {}
 
     FrameBatch batch;
     FrameCleaner cleaner;
+    std::vector<iovec> output;  // a batch's pieces in order, for one gathering write
 };
 
 // Reads take turns under one lock, which numbers the batches; writes wait
@@ -40,8 +45,13 @@ public:
             std::exception_ptr readFailure;
             for (std::uint64_t number; take(buffers, number, readFailure);) {
                 FrameBatch& batch = buffers->batch;
-                for (std::size_t i = 0; i < batch.size(); ++i) buffers->cleaner.clean(batch.picture(i));
-                write(batch, number);
+                batch.fetch(reader_);
+                std::size_t pieces = 0;
+                for (std::size_t i = 0; i < batch.size(); ++i) {
+                    buffers->cleaner.clean(batch.picture(i));
+                    pieces += batch.frameOutput(i, buffers->output.data() + pieces);
+                }
+                write(buffers->output.data(), pieces, batch.size(), number);
                 if (readFailure) std::rethrow_exception(readFailure);
             }
         } catch (...) {
@@ -93,19 +103,15 @@ private:
                        std::to_string(format.width) + "x" + std::to_string(format.height) + " frames needs"};
     }
 
-    void write(const FrameBatch& batch, std::uint64_t number) {
+    void write(const iovec* pieces, std::size_t count, std::size_t frames, std::uint64_t number) {
         {
             std::unique_lock lock(writeMutex_);
             turn_.wait(lock, [&] { return nextWrite_ == number || failure_; });
             if (failure_) return;
         }
         // Only the holder of the turn writes, so the output needs no lock of its own.
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const std::string_view line = batch.frameLine(i);
-            output_.write(line.data(), line.size());
-            output_.write(batch.picture(i), reader_.format().frameBytes);
-            progress_.frameDone();
-        }
+        output_.write(pieces, count);
+        for (std::size_t i = 0; i < frames; ++i) progress_.frameDone();
         {
             std::lock_guard lock(writeMutex_);
             ++nextWrite_;
