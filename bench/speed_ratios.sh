@@ -12,7 +12,8 @@
 # The core: processFrame at 1920x1080 (process_frame_bench, wall time per
 # frame) on every path and type, packed YUY2 and planar, against ffmpeg's
 # removegrain=11 on a gray 1080p clip with ffmpeg's own reading (the same
-# command with -vf null) subtracted, and against each other.
+# command with -vf null) subtracted, and against each other. Beside it,
+# removegrain=11 on the luma of a 4:2:0 clip (the filter copies the chroma).
 # The command: quillane --threads 1 --quiet on a 1080p 4:2:0 clip of 300
 # frames against processFrame alone on the same frames held in memory
 # (clip_bench), and --threads 2 against two one-thread runs at once.
@@ -31,37 +32,42 @@ declare -A dir=([after]=$build)
 if [ -n "$before" ]; then builds+=(before); dir[before]=$before; fi
 
 # ---- inputs ----
-gray=$work/clip.gray
-ffmpeg -v error -f lavfi -i "testsrc2=size=1920x1080:rate=25,noise=alls=12:allf=t,format=gray" -frames:v 300 \
-  -f rawvideo "$gray"
+gray=$work/clip.gray yuv=$work/clip.yuv
+for kind in gray yuv420p; do
+  ffmpeg -v error -f lavfi -i "testsrc2=size=1920x1080:rate=25,noise=alls=12:allf=t,format=$kind" -frames:v 300 \
+    -f rawvideo "$([ $kind = gray ] && echo "$gray" || echo "$yuv")"
+done
 clip=$work/clip.y4m
 "$build/cli/make_sample" 1920x1080 300 "$clip"
-cat "$gray" "$clip" >/dev/null  # into the page cache
 
 cases='^processFrame(Planar)?/(sse4\.1|avx2|avx512)/type[0-2]/1920x1080$'
 
 declare -A times  # "side" -> space-separated seconds (or microseconds) per round
 record() { times[$1]="${times[$1]:-} $2"; }
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc -l; }
+# Seconds that a command takes, its input read once first, untimed: the
+# page cache here drops files it has not seen for a while.
+seconds() { cat "$1" >/dev/null; shift; local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc -l; }
 
-ffmpeg_gray() {
-  ffmpeg -v error -threads 1 -filter_threads 1 -f rawvideo -pix_fmt gray -s 1920x1080 -i "$gray" -vf "$1" -f null -
+ffmpeg_raw() {  # ffmpeg_raw PIX_FMT FILE FILTER
+  ffmpeg -v error -threads 1 -filter_threads 1 -f rawvideo -pix_fmt "$1" -s 1920x1080 -i "$2" -vf "$3" -f null -
 }
 quillane_run() { "${dir[$1]}/cli/quillane" --threads "$2" --quiet "$clip" /dev/null; }
 two_runs() { quillane_run "$1" 1 & quillane_run "$1" 1; wait; }
 
 for ((r = 1; r <= rounds; r++)); do
-  record ffmpeg-io "$(seconds ffmpeg_gray null)"
-  record ffmpeg-removegrain11 "$(seconds ffmpeg_gray removegrain=m0=11)"
+  record ffmpeg-io "$(seconds "$gray" ffmpeg_raw gray "$gray" null)"
+  record ffmpeg-removegrain11 "$(seconds "$gray" ffmpeg_raw gray "$gray" removegrain=m0=11)"
+  record ffmpeg-io-420 "$(seconds "$yuv" ffmpeg_raw yuv420p "$yuv" null)"
+  record ffmpeg-removegrain11-420 "$(seconds "$yuv" ffmpeg_raw yuv420p "$yuv" removegrain=m0=11:m1=0:m2=0)"
   for b in "${builds[@]}"; do
     while IFS=, read -r name _ real _; do
       record "$b:${name//\"/}" "$real"
     done < <("${dir[$b]}/bench/process_frame_bench" --benchmark_min_time=$min_time --benchmark_format=csv \
                --benchmark_filter="$cases" 2>/dev/null | grep '^"processFrame')
     record "$b:clip_bench" "$("${dir[$b]}/bench/clip_bench" "$clip" 1 | cut -d' ' -f1)"
-    record "$b:quillane-1t" "$(seconds quillane_run "$b" 1)"
-    record "$b:quillane-2t" "$(seconds quillane_run "$b" 2)"
-    record "$b:two-1t-runs" "$(seconds two_runs "$b")"
+    record "$b:quillane-1t" "$(seconds "$clip" quillane_run "$b" 1)"
+    record "$b:quillane-2t" "$(seconds "$clip" quillane_run "$b" 2)"
+    record "$b:two-1t-runs" "$(seconds "$clip" two_runs "$b")"
   done
 done
 
@@ -72,11 +78,17 @@ line() { printf '  %-58s %6.3f   (medians %6.3f)\n' "$1" "$2" "$3"; }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(nproc) cores; $rounds rounds"
 echo
-echo "ffmpeg, 300 gray frames of 1920x1080, one thread, seconds (best, median):"
-for s in ffmpeg-io ffmpeg-removegrain11; do printf '  %-22s %8.4f %8.4f\n' "$s" "$(best $s)" "$(median $s)"; done
-rg_ms=$(echo "1000 * ($(best ffmpeg-removegrain11) - $(best ffmpeg-io)) / 300" | bc -l)
-rg_med=$(echo "1000 * ($(median ffmpeg-removegrain11) - $(median ffmpeg-io)) / 300" | bc -l)
-printf '  removegrain=11 per frame, reading subtracted: %.3f ms (medians %.3f ms)\n' "$rg_ms" "$rg_med"
+echo "ffmpeg, 300 frames of 1920x1080 (gray, and 4:2:0 as -420), one thread, seconds (best, median):"
+for s in ffmpeg-io ffmpeg-removegrain11 ffmpeg-io-420 ffmpeg-removegrain11-420; do
+  printf '  %-26s %8.4f %8.4f\n' "$s" "$(best $s)" "$(median $s)"
+done
+per_frame() { echo "1000 * ($1 - $2) / 300" | bc -l; }
+rg_ms=$(per_frame "$(best ffmpeg-removegrain11)" "$(best ffmpeg-io)")
+rg_med=$(per_frame "$(median ffmpeg-removegrain11)" "$(median ffmpeg-io)")
+rg420_ms=$(per_frame "$(best ffmpeg-removegrain11-420)" "$(best ffmpeg-io-420)")
+rg420_med=$(per_frame "$(median ffmpeg-removegrain11-420)" "$(median ffmpeg-io-420)")
+printf '  removegrain=11 per frame, reading subtracted: gray %.3f ms (medians %.3f), 4:2:0 %.3f ms (medians %.3f)\n' \
+  "$rg_ms" "$rg_med" "$rg420_ms" "$rg420_med"
 
 pf() { echo "$(best "$1:processFrame$2/$3/type$4/1920x1080") / 1000" | bc -l; }       # ms per frame
 pfm() { echo "$(median "$1:processFrame$2/$3/type$4/1920x1080") / 1000" | bc -l; }
@@ -97,6 +109,8 @@ for b in "${builds[@]}"; do
     "$(ratio "$(pfm $b '' avx512 0)" "$rg_med")"
   line "avx512 planar type 0 / removegrain=11" "$(ratio "$(pf $b Planar avx512 0)" "$rg_ms")" \
     "$(ratio "$(pfm $b Planar avx512 0)" "$rg_med")"
+  line "avx512 type 0 / removegrain=11 on 4:2:0" "$(ratio "$(pf $b '' avx512 0)" "$rg420_ms")" \
+    "$(ratio "$(pfm $b '' avx512 0)" "$rg420_med")"
   for isa in sse4.1 avx2 avx512; do
     for type in 1 2; do
       line "$isa type $type / type 0 (target <= 1.1)" "$(ratio "$(pf $b '' $isa $type)" "$(pf $b '' $isa 0)")" \
