@@ -1,0 +1,72 @@
+// Input from a regular file, which is mapped as well as read: bytes shown in
+// place, copied and passed over follow each other in turn, what the file
+// gains after it was opened is still read, and standard input that is a file
+// is read from where it stands.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "command_runner.h"
+#include "file_io.h"
+
+namespace quillane::test {
+namespace {
+
+using cli::InputFile;
+using InputFromAFile = CommandTest;
+
+std::string text(const std::uint8_t* bytes, std::size_t size) {
+    return bytes == nullptr ? "(none)" : std::string(reinterpret_cast<const char*>(bytes), size);
+}
+
+TEST_F(InputFromAFile, ShownCopiedAndPassedOverInTurn) {
+    write("in.bin", "header line\nABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    InputFile in(path("in.bin"));
+    std::string line;
+    ASSERT_TRUE(in.readLine(line, 100));
+    EXPECT_EQ(line, "header line\n");
+    const std::uint8_t* shown = in.view(3);
+    EXPECT_EQ(text(shown, 3), "ABC");
+    char copied[4] = {};
+    in.copy(shown + 1, copied, 2);  // from what view showed, without moving on
+    EXPECT_EQ(std::string(copied, 2), "BC");
+    EXPECT_EQ(in.read(copied, 3), 3u);
+    EXPECT_EQ(std::string(copied, 3), "DEF");
+    EXPECT_EQ(in.skip(19), 19u);
+    EXPECT_FALSE(in.atEnd());
+    EXPECT_EQ(in.view(2), nullptr) << "one byte is left";
+    EXPECT_EQ(in.read(copied, 4), 1u);
+    EXPECT_EQ(copied[0], 'Z');
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(in.skip(5), 0u);
+}
+
+TEST_F(InputFromAFile, WhatTheFileGainsAfterItWasOpenedIsReadToo) {
+    write("in.bin", "ab");
+    InputFile in(path("in.bin"));
+    std::ofstream(path("in.bin"), std::ios::app) << "c\nmore";
+    std::string line;
+    ASSERT_TRUE(in.readLine(line, 100)) << "a line that starts in what was there and ends in what came";
+    EXPECT_EQ(line, "abc\n");
+    EXPECT_EQ(in.view(1), nullptr) << "only what was there is shown in place";
+    char rest[8] = {};
+    EXPECT_EQ(in.read(rest, sizeof rest), 4u);
+    EXPECT_EQ(std::string(rest, 4), "more");
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST_F(InputFromAFile, StandardInputThatIsAFileIsReadFromWhereItStands) {
+    ASSERT_EQ(run("make_sample 40x16 3 clip.y4m && quillane --quiet clip.y4m expected.y4m && "
+                  "{ printf 'skipped'; cat clip.y4m; } > offset.y4m && "
+                  "{ dd bs=1 count=7 of=/dev/null 2>/dev/null; quillane --quiet - got.y4m; } < offset.y4m && "
+                  "quillane --quiet --frames 1:2 - part.y4m < clip.y4m && quillane --quiet --frames 1:2 clip.y4m part-expected.y4m")
+                  .status,
+              0);
+    EXPECT_EQ(read("got.y4m"), read("expected.y4m"));
+    EXPECT_EQ(read("part.y4m"), read("part-expected.y4m"));
+}
+
+}  // namespace
+}  // namespace quillane::test
