@@ -90,42 +90,42 @@ rg420_med=$(per_frame "$(median ffmpeg-removegrain11-420)" "$(median ffmpeg-io-4
 printf '  removegrain=11 per frame, reading subtracted: gray %.3f ms (medians %.3f), 4:2:0 %.3f ms (medians %.3f)\n' \
   "$rg_ms" "$rg_med" "$rg420_ms" "$rg420_med"
 
-pf() { echo "$(best "$1:processFrame$2/$3/type$4/1920x1080") / 1000" | bc -l; }       # ms per frame
-pfm() { echo "$(median "$1:processFrame$2/$3/type$4/1920x1080") / 1000" | bc -l; }
+# processFrame figures: ms per frame; layout "-" is packed.
+pf() { echo "$($1 "$2:processFrame${3#-}/$4/type$5/1920x1080") / 1000" | bc -l; }
+# Every processFrame case measured on build $1, as "LAYOUT ISA TYPE".
+cases() {
+  for layout in - Planar; do for isa in sse4.1 avx2 avx512; do for type in 0 1 2; do
+    [ -n "${times[$1:processFrame${layout#-}/$isa/type$type/1920x1080]:-}" ] && echo "$layout $isa $type"
+  done; done; done
+}
+# LABEL and the ratio of two processFrame cases (BUILD LAYOUT ISA TYPE each), fastest and median rounds.
+pf_line() {
+  line "$1" "$(ratio "$(pf best "${@:2:4}")" "$(pf best "${@:6:4}")")" \
+    "$(ratio "$(pf median "${@:2:4}")" "$(pf median "${@:6:4}")")"
+}
 for b in "${builds[@]}"; do
   echo
   echo "[$b] processFrame 1920x1080, ms per frame (best, median):"
-  for layout in "" Planar; do
-    for isa in sse4.1 avx2 avx512; do
-      for type in 0 1 2; do
-        [ -z "${times[$b:processFrame$layout/$isa/type$type/1920x1080]:-}" ] && continue
-        printf '  %-40s %7.3f %7.3f\n' "processFrame$layout/$isa/type$type" "$(pf $b "$layout" $isa $type)" \
-          "$(pfm $b "$layout" $isa $type)"
-      done
-    done
-  done
+  while read -r layout isa type; do
+    printf '  %-40s %7.3f %7.3f\n' "processFrame${layout#-}/$isa/type$type" "$(pf best $b $layout $isa $type)" \
+      "$(pf median $b $layout $isa $type)"
+  done < <(cases $b)
   echo "[$b] ratios (fastest rounds; medians in brackets):"
-  line "avx512 type 0 / removegrain=11 (target <= 0.9)" "$(ratio "$(pf $b '' avx512 0)" "$rg_ms")" \
-    "$(ratio "$(pfm $b '' avx512 0)" "$rg_med")"
-  line "avx512 planar type 0 / removegrain=11" "$(ratio "$(pf $b Planar avx512 0)" "$rg_ms")" \
-    "$(ratio "$(pfm $b Planar avx512 0)" "$rg_med")"
-  line "avx512 type 0 / removegrain=11 on 4:2:0" "$(ratio "$(pf $b '' avx512 0)" "$rg420_ms")" \
-    "$(ratio "$(pfm $b '' avx512 0)" "$rg420_med")"
+  line "avx512 type 0 / removegrain=11 (target <= 0.9)" "$(ratio "$(pf best $b - avx512 0)" "$rg_ms")" \
+    "$(ratio "$(pf median $b - avx512 0)" "$rg_med")"
+  line "avx512 planar type 0 / removegrain=11" "$(ratio "$(pf best $b Planar avx512 0)" "$rg_ms")" \
+    "$(ratio "$(pf median $b Planar avx512 0)" "$rg_med")"
+  line "avx512 type 0 / removegrain=11 on 4:2:0" "$(ratio "$(pf best $b - avx512 0)" "$rg420_ms")" \
+    "$(ratio "$(pf median $b - avx512 0)" "$rg420_med")"
   for isa in sse4.1 avx2 avx512; do
-    for type in 1 2; do
-      line "$isa type $type / type 0 (target <= 1.1)" "$(ratio "$(pf $b '' $isa $type)" "$(pf $b '' $isa 0)")" \
-        "$(ratio "$(pfm $b '' $isa $type)" "$(pfm $b '' $isa 0)")"
-    done
+    for type in 1 2; do pf_line "$isa type $type / type 0 (target <= 1.1)" $b - $isa $type $b - $isa 0; done
   done
   for type in 0 1 2; do
-    line "avx2 / avx512, type $type (target <= 1.3)" "$(ratio "$(pf $b '' avx2 $type)" "$(pf $b '' avx512 $type)")" \
-      "$(ratio "$(pfm $b '' avx2 $type)" "$(pfm $b '' avx512 $type)")"
-    line "sse4.1 / avx512, type $type (target <= 2)" "$(ratio "$(pf $b '' sse4.1 $type)" "$(pf $b '' avx512 $type)")" \
-      "$(ratio "$(pfm $b '' sse4.1 $type)" "$(pfm $b '' avx512 $type)")"
+    pf_line "avx2 / avx512, type $type (target <= 1.3)" $b - avx2 $type $b - avx512 $type
+    pf_line "sse4.1 / avx512, type $type (target <= 2)" $b - sse4.1 $type $b - avx512 $type
   done
   for isa in sse4.1 avx2 avx512; do
-    line "$isa planar / packed, type 0 (target <= 1)" "$(ratio "$(pf $b Planar $isa 0)" "$(pf $b '' $isa 0)")" \
-      "$(ratio "$(pfm $b Planar $isa 0)" "$(pfm $b '' $isa 0)")"
+    pf_line "$isa planar / packed, type 0 (target <= 1)" $b Planar $isa 0 $b - $isa 0
   done
   echo "[$b] the command on 300 frames of 1920x1080 4:2:0 y4m, seconds (best, median):"
   for s in clip_bench quillane-1t quillane-2t two-1t-runs; do
@@ -140,15 +140,9 @@ done
 if [ -n "$before" ]; then
   echo
   echo "after / before, same rounds (below 1: faster):"
-  for layout in "" Planar; do
-    for isa in sse4.1 avx2 avx512; do
-      for type in 0 1 2; do
-        [ -z "${times[before:processFrame$layout/$isa/type$type/1920x1080]:-}" ] && continue
-        line "processFrame$layout/$isa/type$type" "$(ratio "$(pf after "$layout" $isa $type)" "$(pf before "$layout" $isa $type)")" \
-          "$(ratio "$(pfm after "$layout" $isa $type)" "$(pfm before "$layout" $isa $type)")"
-      done
-    done
-  done
+  while read -r layout isa type; do
+    pf_line "processFrame${layout#-}/$isa/type$type" after $layout $isa $type before $layout $isa $type
+  done < <(cases before)
   for s in quillane-1t quillane-2t; do
     line "$s" "$(ratio "$(best after:$s)" "$(best before:$s)")" "$(ratio "$(median after:$s)" "$(median before:$s)")"
   done
