@@ -13,7 +13,7 @@ constexpr std::size_t kFrameOverhead = sizeof(std::size_t) + 8;
 }  // namespace
 
 FrameBatch::FrameBatch(std::size_t capacity, std::size_t frameBytes, std::size_t cleaned)
-    : capacity_(capacity), frameBytes_(frameBytes), cleaned_(cleaned), pictures_(capacity * frameBytes) {
+    : capacity_(capacity), frameBytes_(frameBytes), cleaned_(cleaned), pictures_(new std::uint8_t[capacity * frameBytes]) {
     lineEnds_.reserve(capacity);
     sources_.reserve(capacity);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     void fetch(const FrameReader& reader);
     std::size_t size() const { return size_; }
     // Picture i, read into the batch as far as it is cleaned.
-    std::uint8_t* picture(std::size_t i) { return pictures_.data() + i * frameBytes_; }
+    std::uint8_t* picture(std::size_t i) { return pictures_.get() + i * frameBytes_; }
     std::string_view frameLine(std::size_t i) const;
     // Frame i as it is to be written, FRAME line included: up to three pieces,
     // the rest of the picture where the input holds it when it could stay there.
@@ -42,7 +43,9 @@ public:
 
 private:
     std::size_t capacity_, frameBytes_, cleaned_, size_ = 0;
-    std::vector<std::uint8_t> pictures_;
+    // Not cleared: every byte is read in before it is used, and untouched
+    // memory costs nothing while the workers take turns to make theirs.
+    std::unique_ptr<std::uint8_t[]> pictures_;
     std::vector<const std::uint8_t*> sources_;  // where each picture was read: its room, or the input
     std::string lines_;                 // the FRAME lines one after another
     std::vector<std::size_t> lineEnds_;  // where each ends in lines_
