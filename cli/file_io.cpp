@@ -109,6 +109,14 @@ void InputFile::copy(const std::uint8_t* at, void* data, std::size_t size) const
     }
 }
 
+void InputFile::release(const std::uint8_t* end) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t upTo = static_cast<std::size_t>(end - mapped_) / page * page;
+    if (upTo <= released_) return;
+    madvise(const_cast<std::uint8_t*>(mapped_) + released_, upTo - released_, MADV_DONTNEED);
+    released_ = upTo;
+}
+
 std::size_t InputFile::read(void* data, std::size_t size) {
     const std::size_t inMap = std::min(size, mappedBytes_ - next_);
     if (inMap > 0) copy(view(inMap), data, inMap);

@@ -39,6 +39,10 @@ public:
     // kernel copies them from the page cache, so the mapping is not touched
     // and the copy is fresh in cache. Any thread may copy while another reads.
     void copy(const std::uint8_t* at, void* data, std::size_t size) const;
+    // Done with what view showed before `end`: the pages wholly before it
+    // leave the process (they stay in the page cache), so what the output
+    // took from the mapping does not pile up. One thread at a time, ends in order.
+    void release(const std::uint8_t* end);
     // Passes over up to `size` bytes, by seeking where the input allows;
     // returns how many there were. Throws RunError on a read error.
     std::uint64_t skip(std::uint64_t size);
@@ -63,7 +67,8 @@ private:
     std::string name_;
     const std::uint8_t* mapped_ = nullptr;
     std::size_t mappedBytes_ = 0;
-    std::size_t next_ = 0;  // the next byte to read, while it is in the mapping
+    std::size_t next_ = 0;      // the next byte to read, while it is in the mapping
+    std::size_t released_ = 0;  // the pages before it are released
     bool streamPlaced_ = false;
 };
 

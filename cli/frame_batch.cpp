@@ -45,6 +45,11 @@ void FrameBatch::fetch(const FrameReader& reader) {
         if (sources_[i] != picture(i)) reader.copy(sources_[i], picture(i), cleaned_);
 }
 
+void FrameBatch::release(FrameReader& reader) const {
+    if (size_ > 0 && sources_[size_ - 1] != pictures_.get() + (size_ - 1) * frameBytes_)
+        reader.release(sources_[size_ - 1] + frameBytes_);
+}
+
 std::size_t FrameBatch::frameOutput(std::size_t i, iovec* pieces) {
     std::size_t count = 0;
     const std::string_view line = frameLine(i);

@@ -33,6 +33,8 @@ public:
     // turn at the reader.
     bool fill(FrameReader& reader, std::exception_ptr& failure);
     void fetch(const FrameReader& reader);
+    // Once written: done with what the batch used of the input (FrameReader::release).
+    void release(FrameReader& reader) const;
     std::size_t size() const { return size_; }
     // Picture i, read into the batch as far as it is cleaned.
     std::uint8_t* picture(std::size_t i) { return pictures_.get() + i * frameBytes_; }

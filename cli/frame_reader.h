@@ -47,6 +47,8 @@ public:
     const std::uint8_t* next(std::string& frameLine, std::uint8_t* buffer);
     // Copies part of a picture that next left in the input (InputFile::copy).
     void copy(const std::uint8_t* at, std::uint8_t* buffer, std::size_t size) const { input_.copy(at, buffer, size); }
+    // Done with the pictures next left in the input before `end` (InputFile::release).
+    void release(const std::uint8_t* end) { input_.release(end); }
     // The same into a Frame, whose buffer is sized once by the first call.
     bool read(Frame& frame);
 

@@ -51,7 +51,7 @@ public:
                     buffers->cleaner.clean(batch.picture(i));
                     pieces += batch.frameOutput(i, buffers->output.data() + pieces);
                 }
-                write(buffers->output.data(), pieces, batch.size(), number);
+                write(batch, buffers->output.data(), pieces, number);
                 if (readFailure) std::rethrow_exception(readFailure);
             }
         } catch (...) {
@@ -103,7 +103,7 @@ private:
                        std::to_string(format.width) + "x" + std::to_string(format.height) + " frames needs"};
     }
 
-    void write(const iovec* pieces, std::size_t count, std::size_t frames, std::uint64_t number) {
+    void write(const FrameBatch& batch, const iovec* pieces, std::size_t count, std::uint64_t number) {
         {
             std::unique_lock lock(writeMutex_);
             turn_.wait(lock, [&] { return nextWrite_ == number || failure_; });
@@ -111,7 +111,8 @@ private:
         }
         // Only the holder of the turn writes, so the output needs no lock of its own.
         output_.write(pieces, count);
-        for (std::size_t i = 0; i < frames; ++i) progress_.frameDone();
+        batch.release(reader_);
+        for (std::size_t i = 0; i < batch.size(); ++i) progress_.frameDone();
         {
             std::lock_guard lock(writeMutex_);
             ++nextWrite_;

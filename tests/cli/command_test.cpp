@@ -29,7 +29,7 @@ TEST_F(CleanCommand, OutputIsTheSameForEveryThreadCount) {
     }
 }
 
-// Address space limits cannot be combined with the sanitizers' shadow memory.
+// Address space and resident memory limits are not the sanitizers' shadow memory's.
 #ifndef QUILLANE_SANITIZED
 TEST_F(CleanCommand, WorkerBuffersWaitForTheFirstFrameOrAreRefusedByName) {
     // A huge geometry with no frame: nothing to allocate for, whatever --threads asks.
@@ -49,6 +49,20 @@ TEST_F(CleanCommand, WorkerBuffersWaitForTheFirstFrameOrAreRefusedByName) {
     EXPECT_NE(refused.err.find("quillane: not enough memory for the "), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find(" MiB of buffers that cleaning 4096x4096 frames needs\n"), std::string::npos) << refused.err;
     EXPECT_FALSE(exists("big.out"));
+}
+
+TEST_F(CleanCommand, ResidentMemoryDoesNotGrowWithTheClip) {
+    // Input from a file is partly written out from a mapping: what the output
+    // took from it must leave the process again. 96 MB of frames to a file,
+    // read, cleaned and written whole, stay within a few frames' memory.
+    if (run("test -x /usr/bin/time").status != 0) GTEST_SKIP() << "no /usr/bin/time to measure with";
+    ASSERT_EQ(run("make_sample 512x256 2 two.y4m && { head -n 1 two.y4m; for i in $(seq 250); do tail -c +$(( $(head -n 1 two.y4m | wc -c) + 1 )) two.y4m; done; } > long.y4m").status, 0);
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(threads);
+        ASSERT_EQ(run(std::string("/usr/bin/time -f %M -o peak.txt '" QUILLANE_BINARY "' --quiet --threads ") + threads +
+                      " long.y4m out.y4m").status, 0);
+        EXPECT_LT(std::stoi(read("peak.txt")), 25000) << "kB at the peak";
+    }
 }
 #endif
 
