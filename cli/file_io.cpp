@@ -171,10 +171,18 @@ bool InputFile::atEnd() {
 }
 
 bool InputFile::readLine(std::string& line, std::size_t limit) {
+    // Copied rather than read in the mapping: only the kernel touches mapped
+    // pages, so a file cut short under the command fails a call instead of
+    // faulting the process.
     while (line.size() < limit && next_ < mappedBytes_) {
-        const char c = static_cast<char>(mapped_[next_++]);
-        line.push_back(c);
-        if (c == '\n') return true;
+        char chunk[64];
+        const std::size_t size = std::min({sizeof chunk, limit - line.size(), mappedBytes_ - next_});
+        copy(mapped_ + next_, chunk, size);
+        const void* newline = std::memchr(chunk, '\n', size);
+        const std::size_t taken = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - chunk) + 1 : size;
+        line.append(chunk, taken);
+        next_ += taken;
+        if (newline) return true;
     }
     // Only one thread reads at a time (the workers take turns under a lock),
     // so stdio's own per-character lock is not needed.
