@@ -1,7 +1,10 @@
 #pragma once
 
 // The lane functions shared by the smoothing kernels and the detail path,
-// written once over any lane type (see lanes_portable.h for the contract).
+// written once over any lane type (see lanes_portable.h for the contract),
+// with their full 16-bit definitions, saturation and wrap-around included.
+// The row functions evaluate the forms of reachable_forms.h, which equal
+// these on every value the row pass can give them.
 
 #include "fixed_width.h"
 
