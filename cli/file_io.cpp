@@ -127,7 +127,8 @@ std::size_t InputFile::read(void* data, std::size_t size) {
 }
 
 const std::uint8_t* InputFile::view(std::size_t size) {
-    if (size > mappedBytes_ - next_) return nullptr;
+    // Nothing is shown of nothing: reading it says where the input ends.
+    if (size == 0 || size > mappedBytes_ - next_) return nullptr;
     const std::uint8_t* at = mapped_ + next_;
     next_ += size;
     return at;

@@ -33,7 +33,8 @@ public:
     // The next `size` bytes where the mapping holds them, passed over as by
     // skip; null, passing over nothing, when they are not all in it (input
     // that is not a regular file, or a file that ends before them): read
-    // them instead. They stay valid as long as the InputFile.
+    // them instead, as for no bytes at all. They stay valid as long as the
+    // InputFile.
     const std::uint8_t* view(std::size_t size);
     // Copies `size` bytes from `at`, in what view gave, into `data`: the
     // kernel copies them from the page cache, so the mapping is not touched

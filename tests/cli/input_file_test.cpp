@@ -37,6 +37,7 @@ TEST_F(InputFromAFile, ShownCopiedAndPassedOverInTurn) {
     EXPECT_EQ(in.skip(19), 19u);
     EXPECT_FALSE(in.atEnd());
     EXPECT_EQ(in.view(2), nullptr) << "one byte is left";
+    EXPECT_EQ(in.view(0), nullptr) << "nothing is shown of nothing, so reading can tell the end";
     EXPECT_EQ(in.read(copied, 4), 1u);
     EXPECT_EQ(copied[0], 'Z');
     EXPECT_TRUE(in.atEnd());
