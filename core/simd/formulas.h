@@ -45,9 +45,4 @@ typename L::Vec ninthsScale(typename L::Vec f) {
     return L::srai(v, 6);
 }
 
-// Single-sample forms, for callers outside the block loops.
-int16_t crossTrimmedSum(int16_t c, int16_t l, int16_t r, int16_t u, int16_t d);
-int16_t thirdsScale(int16_t t, int shift);
-int16_t ninthsScale(int16_t f);
-
 }  // namespace quillane
