@@ -16,13 +16,13 @@ namespace {
 
 enum class Scope { Both, CleanOnly, PreviewOnly };
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     Scope scope;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"-h", false, Scope::Both},          {"--help", false, Scope::Both},
     {"--version", false, Scope::Both},   {"--quiet", false, Scope::Both},
     {"--stats", false, Scope::CleanOnly}, {"--raw", true, Scope::Both},
@@ -33,9 +33,9 @@ constexpr OptionSpec kOptions[] = {
     {"--crop", true, Scope::PreviewOnly}, {"-o", true, Scope::PreviewOnly},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.name == name) return &spec;
+const OptionRule* findOption(std::string_view name) {
+    for (const OptionRule& rule : kOptions)
+        if (rule.name == name) return &rule;
     return nullptr;
 }
 
@@ -201,11 +201,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         // --name=value as well as --name value
         const auto equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
         const std::string name = a.substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr) return fail("unknown option " + name);
-        if (spec->scope == Scope::CleanOnly && preview) return fail(name + " does not apply to preview");
-        if (spec->scope == Scope::PreviewOnly && !preview) return fail(name + " applies only to preview");
-        if (!spec->takesValue) {
+        const OptionRule* rule = findOption(name);
+        if (rule == nullptr) return fail("unknown option " + name);
+        if (rule->scope == Scope::CleanOnly && preview) return fail(name + " does not apply to preview");
+        if (rule->scope == Scope::PreviewOnly && !preview) return fail(name + " applies only to preview");
+        if (!rule->takesValue) {
             if (equals != std::string::npos) return fail(name + " takes no value");
             if (name == "-h" || name == "--help") o.help = true;
             else if (name == "--version") o.version = true;
