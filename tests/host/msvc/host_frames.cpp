@@ -38,17 +38,10 @@ FrameFactory::~FrameFactory() {
     }
 }
 
-void FrameFactory::lock() const {
-    while (__atomic_exchange_n(&busy_, 1, __ATOMIC_ACQUIRE) != 0) {
-    }
-}
-
-void FrameFactory::unlock() const { __atomic_store_n(&busy_, 0, __ATOMIC_RELEASE); }
-
 Frame* FrameFactory::make(const uint8_t* rows, const FrameShape& shape) {
     const size_t picture = rowStart(shape, shape.height);
     const size_t blockBytes = kGuard + 16 + picture + kGuard;
-    lock();
+    registry_.lock();
     Made* m = nullptr;
     for (int i = 0; i < count_ && m == nullptr; ++i)
         if (made_[i]->frame.refcount == 0 && made_[i]->buffer.refcount == 0 && made_[i]->blockBytes == blockBytes)
@@ -62,7 +55,7 @@ Frame* FrameFactory::make(const uint8_t* rows, const FrameShape& shape) {
         made_[count_++] = m;
     }
     m->buffer.refcount = 1;  // claimed: the frame's view of it
-    unlock();
+    registry_.unlock();
 
     for (size_t i = 0; i < blockBytes; ++i) m->block[i] = guardByte(i);
     const uintptr_t base = reinterpret_cast<uintptr_t>(m->block) + kGuard;
@@ -85,12 +78,10 @@ Frame* FrameFactory::copyOf(const Frame& frame) {
 }
 
 FrameFactory::Made* FrameFactory::find(const Frame& frame) const {
-    lock();
-    Made* found = nullptr;
-    for (int i = 0; i < count_ && found == nullptr; ++i)
-        if (&made_[i]->frame == &frame) found = made_[i];
-    unlock();
-    return found;
+    const SpinGuard guard(registry_);
+    for (int i = 0; i < count_; ++i)
+        if (&made_[i]->frame == &frame) return made_[i];
+    return nullptr;
 }
 
 bool FrameFactory::guardsIntact(const Frame& frame) const {
@@ -108,11 +99,10 @@ bool FrameFactory::guardsIntact(const Frame& frame) const {
 }
 
 int FrameFactory::framesInUse() const {
-    lock();
+    const SpinGuard guard(registry_);
     int inUse = 0;
     for (int i = 0; i < count_; ++i)
         if (made_[i]->frame.refcount != 0) ++inUse;
-    unlock();
     return inUse;
 }
 

@@ -5,6 +5,7 @@
 // next row's start, so a write outside the picture shows.
 
 #include "host_abi.h"
+#include "spin_lock.h"
 
 namespace standin {
 
@@ -41,13 +42,11 @@ public:
 private:
     struct Made;
     Made* find(const Frame& frame) const;
-    void lock() const;
-    void unlock() const;
 
     static constexpr int kCapacity = 4096;
     Made* made_[kCapacity] = {};
     int count_ = 0;
-    mutable int busy_ = 0;
+    mutable SpinLock registry_;
 };
 
 // Byte i of a guard area; rows differ from it where the picture does.

@@ -1,16 +1,12 @@
 #include "plugin_memory.h"
 
+#include "pe_image.h"
+#include "spin_lock.h"
 #include "system.h"
 
 namespace standin {
 namespace {
 
-// The PE structures this needs, at their documented offsets.
-constexpr size_t kNtHeadersOffset = 0x3C;       // in the DOS header
-constexpr size_t kOptionalHeader = 24;          // from the NT signature
-constexpr size_t kDataDirectories32 = 96;       // in a PE32 optional header
-constexpr size_t kDataDirectories64 = 112;      // in a PE32+ one
-constexpr uint16_t kMagic32 = 0x10b, kMagic64 = 0x20b;
 constexpr size_t kImportDirectory = 1;
 
 struct ImportDescriptor {
@@ -30,36 +26,27 @@ struct Block {
 Block blocks[kCapacity];
 int blockCount = 0;
 size_t liveBytes = 0, peakBytes = 0;
-int busy = 0;
-
-void lock() {
-    while (__atomic_exchange_n(&busy, 1, __ATOMIC_ACQUIRE) != 0) {
-    }
-}
-void unlock() { __atomic_store_n(&busy, 0, __ATOMIC_RELEASE); }
+SpinLock counting;
 
 void remember(void* address, size_t bytes) {
     if (address == nullptr) return;
-    lock();
+    const SpinGuard guard(counting);
     if (blockCount == kCapacity) abort();
     blocks[blockCount++] = Block{address, bytes};
     liveBytes += bytes;
     if (liveBytes > peakBytes) peakBytes = liveBytes;
-    unlock();
 }
 
 // False for memory the plugin did not get from us.
 bool forget(void* address) {
-    lock();
-    bool found = false;
-    for (int i = 0; i < blockCount && !found; ++i)
+    const SpinGuard guard(counting);
+    for (int i = 0; i < blockCount; ++i)
         if (blocks[i].address == address) {
             liveBytes -= blocks[i].bytes;
             blocks[i] = blocks[--blockCount];
-            found = true;
+            return true;
         }
-    unlock();
-    return found;
+    return false;
 }
 
 void* __cdecl countedMalloc(size_t bytes) {
@@ -88,13 +75,6 @@ void* __cdecl refusedRealloc(void*, size_t) {
     exit(3);
 }
 
-template <class T>
-T at(uint8_t* base, size_t offset) {
-    T value;
-    memcpy(&value, base + offset, sizeof value);
-    return value;
-}
-
 bool sameText(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
         if ((*a | 0x20) != (*b | 0x20)) return false;
@@ -105,11 +85,8 @@ bool sameText(const char* a, const char* b) {
 
 bool watchPluginMemory(void* module) {
     auto* base = static_cast<uint8_t*>(module);
-    const uint32_t nt = at<uint32_t>(base, kNtHeadersOffset);
-    const uint16_t magic = at<uint16_t>(base, nt + kOptionalHeader);
-    if (magic != (sizeof(void*) == 4 ? kMagic32 : kMagic64)) return false;
-    const size_t directories = nt + kOptionalHeader + (magic == kMagic32 ? kDataDirectories32 : kDataDirectories64);
-    const uint32_t imports = at<uint32_t>(base, directories + 8 * kImportDirectory);
+    if (readAt<uint16_t>(base, optionalHeader(base)) != (sizeof(void*) == 4 ? kPe32 : kPe32Plus)) return false;
+    const uint32_t imports = dataDirectory(base, kImportDirectory).rva;
     int redirected = 0;
     for (auto* d = reinterpret_cast<ImportDescriptor*>(base + imports); d->name != 0; ++d) {
         if (!sameText(reinterpret_cast<const char*>(base + d->name), "msvcrt.dll")) continue;
@@ -135,10 +112,8 @@ bool watchPluginMemory(void* module) {
 }
 
 PluginMemory pluginMemory() {
-    lock();
-    const PluginMemory m{blockCount, liveBytes, peakBytes};
-    unlock();
-    return m;
+    const SpinGuard guard(counting);
+    return PluginMemory{blockCount, liveBytes, peakBytes};
 }
 
 }  // namespace standin

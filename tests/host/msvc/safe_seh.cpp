@@ -1,5 +1,6 @@
 #include "safe_seh.h"
 
+#include "pe_image.h"
 #include "system.h"
 
 namespace standin {
@@ -9,33 +10,22 @@ uint8_t* module = nullptr;
 int checked = 0, refused = 0;
 
 #if defined(_M_IX86)
-// PE offsets, as documented.
-constexpr size_t kNtHeadersOffset = 0x3C;
-constexpr size_t kSizeOfImage = 24 + 56;               // in a PE32 optional header
-constexpr size_t kDllCharacteristics = 24 + 70;
-constexpr size_t kLoadConfigDirectory = 24 + 96 + 8 * 10;
+// In a PE32 optional header, and in the 32-bit load configuration.
+constexpr size_t kSizeOfImage = 56, kDllCharacteristics = 70;
+constexpr size_t kLoadConfigDirectory = 10;
 constexpr uint16_t kNoSeh = 0x0400;
-constexpr size_t kSeHandlerTable = 64, kSeHandlerCount = 68;  // in the 32-bit load configuration
-
-template <class T>
-T at(const uint8_t* base, size_t offset) {
-    T value;
-    memcpy(&value, base + offset, sizeof value);
-    return value;
-}
+constexpr size_t kSeHandlerTable = 64, kSeHandlerCount = 68;
 
 bool listed(uint32_t rva) {
-    const uint32_t nt = at<uint32_t>(module, kNtHeadersOffset);
-    if (at<uint16_t>(module, nt + kDllCharacteristics) & kNoSeh) return false;
-    const uint32_t config = at<uint32_t>(module, nt + kLoadConfigDirectory);
-    const uint32_t configSize = at<uint32_t>(module, nt + kLoadConfigDirectory + 4);
-    if (config == 0 || configSize < kSeHandlerCount + 4) return false;
-    const uint32_t table = at<uint32_t>(module, config + kSeHandlerTable);
-    const uint32_t count = at<uint32_t>(module, config + kSeHandlerCount);
+    if (readAt<uint16_t>(module, optionalHeader(module) + kDllCharacteristics) & kNoSeh) return false;
+    const Directory config = dataDirectory(module, kLoadConfigDirectory);
+    if (config.rva == 0 || config.size < kSeHandlerCount + 4) return false;
+    const uint32_t table = readAt<uint32_t>(module, config.rva + kSeHandlerTable);
+    const uint32_t count = readAt<uint32_t>(module, config.rva + kSeHandlerCount);
     if (table == 0) return false;
     const uint32_t base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(module));
     for (uint32_t i = 0; i < count; ++i)
-        if (at<uint32_t>(module, table - base + 4 * i) == rva) return true;
+        if (readAt<uint32_t>(module, table - base + 4 * i) == rva) return true;
     return false;
 }
 #endif
@@ -54,7 +44,7 @@ void checkExceptionHandlers() {
     Registration* r = nullptr;
     __asm__ volatile("movl %%fs:0, %0" : "=r"(r));
     const uintptr_t begin = reinterpret_cast<uintptr_t>(module);
-    const uintptr_t end = begin + at<uint32_t>(module, at<uint32_t>(module, kNtHeadersOffset) + kSizeOfImage);
+    const uintptr_t end = begin + readAt<uint32_t>(module, optionalHeader(module) + kSizeOfImage);
     for (; r != nullptr && reinterpret_cast<uintptr_t>(r) != ~uintptr_t{0}; r = r->next) {
         if (r->handler < begin || r->handler >= end) continue;
         ++checked;

@@ -32,9 +32,7 @@ Frame** __stdcall SourceClip::getFrame(void* self, Frame** result, int n, void*)
     const int picture = n < 0 ? 0 : (n >= clip.pictureCount_ ? clip.pictureCount_ - 1 : n);
     Frame* frame = clip.frames_.make(clip.pictures_[picture], clip.shape_);
     addRef(frame);  // the caller's reference
-    while (__atomic_exchange_n(&clip.busy_, 1, __ATOMIC_ACQUIRE) != 0) {
-    }
-    ++clip.requests_;
+    const SpinGuard guard(clip.keeping_);
     if (clip.sharing_ == Sharing::HeldByFrame && clip.heldCount_ < kKeptCapacity) {
         addRef(frame);
         clip.held_[clip.heldCount_++] = frame;
@@ -43,7 +41,6 @@ Frame** __stdcall SourceClip::getFrame(void* self, Frame** result, int n, void*)
         clip.locked_[clip.lockedCount_++] = frame->vfb;
     }
     clip.lastServed_ = frame;
-    __atomic_store_n(&clip.busy_, 0, __ATOMIC_RELEASE);
     *result = frame;
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include "host_abi.h"
 #include "host_frames.h"
+#include "spin_lock.h"
 
 namespace standin {
 
@@ -22,7 +23,6 @@ public:
     void serve(Sharing sharing) { sharing_ = sharing; }
     // The frame the last request returned.
     Frame* lastServed() const { return lastServed_; }
-    int requests() const { return requests_; }
     // Frames the source keeps references to.
     int framesKept() const { return heldCount_; }
     int cacheHintCalls() const { return cacheHintCalls_; }
@@ -55,7 +55,6 @@ private:
     int pictureCount_;
     Sharing sharing_ = Sharing::Exclusive;
     Frame* lastServed_ = nullptr;
-    int requests_ = 0;
     int cacheHintCalls_ = 0;
     // What the source keeps of the frames it served shared, until it goes.
     static constexpr int kKeptCapacity = 1024;
@@ -63,7 +62,7 @@ private:
     FrameBuffer* locked_[kKeptCapacity] = {};
     int heldCount_ = 0;
     int lockedCount_ = 0;
-    int busy_ = 0;
+    SpinLock keeping_;  // of the counts and lists above
 
     static const void* const kTable[kClipSlots];
 };
