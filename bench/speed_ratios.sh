@@ -16,7 +16,10 @@
 # removegrain=11 on the luma of a 4:2:0 clip (the filter copies the chroma).
 # The command: quillane --threads 1 --quiet on a 1080p 4:2:0 clip of 300
 # frames against processFrame alone on the same frames held in memory
-# (clip_bench), and --threads 2 against two one-thread runs at once.
+# (clip_bench), and --threads 2 against two one-thread runs at once: both on
+# the whole clip (each input byte is then read twice at nearly the same time,
+# the second time often from the shared cache), and each on one half of it
+# (--frames), as a clip is split between processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,6 +56,8 @@ ffmpeg_raw() {  # ffmpeg_raw PIX_FMT FILE FILTER
 }
 quillane_run() { "${dir[$1]}/cli/quillane" --threads "$2" --quiet "$clip" /dev/null; }
 two_runs() { quillane_run "$1" 1 & quillane_run "$1" 1; wait; }
+half_run() { "${dir[$1]}/cli/quillane" --threads 1 --quiet --frames "$2" "$clip" /dev/null; }
+two_halves() { half_run "$1" 0:150 & half_run "$1" 150:150; wait; }
 
 for ((r = 1; r <= rounds; r++)); do
   record ffmpeg-io "$(seconds "$gray" ffmpeg_raw gray "$gray" null)"
@@ -68,6 +73,7 @@ for ((r = 1; r <= rounds; r++)); do
     record "$b:quillane-1t" "$(seconds "$clip" quillane_run "$b" 1)"
     record "$b:quillane-2t" "$(seconds "$clip" quillane_run "$b" 2)"
     record "$b:two-1t-runs" "$(seconds "$clip" two_runs "$b")"
+    record "$b:two-1t-halves" "$(seconds "$clip" two_halves "$b")"
   done
 done
 
@@ -128,7 +134,7 @@ for b in "${builds[@]}"; do
     pf_line "$isa planar / packed, type 0 (target <= 1)" $b Planar $isa 0 $b - $isa 0
   done
   echo "[$b] the command on 300 frames of 1920x1080 4:2:0 y4m, seconds (best, median):"
-  for s in clip_bench quillane-1t quillane-2t two-1t-runs; do
+  for s in clip_bench quillane-1t quillane-2t two-1t-runs two-1t-halves; do
     printf '  %-22s %8.4f %8.4f\n' "$s" "$(best $b:$s)" "$(median $b:$s)"
   done
   line "quillane --threads 1 / bare processFrame (target <= 1.15)" \
@@ -136,6 +142,11 @@ for b in "${builds[@]}"; do
   line "--threads 2 frames/s / two 1-thread runs' (target >= 0.95)" \
     "$(ratio "$(best $b:two-1t-runs)" "2 * $(best $b:quillane-2t)")" \
     "$(ratio "$(median $b:two-1t-runs)" "2 * $(median $b:quillane-2t)")"
+  if [ -n "${times[$b:two-1t-halves]:-}" ]; then
+    line "--threads 2 / two 1-thread runs on the halves (target >= 0.95)" \
+      "$(ratio "$(best $b:two-1t-halves)" "$(best $b:quillane-2t)")" \
+      "$(ratio "$(median $b:two-1t-halves)" "$(median $b:quillane-2t)")"
+  fi
 done
 if [ -n "$before" ]; then
   echo

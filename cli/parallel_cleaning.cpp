@@ -18,45 +18,77 @@ namespace {
 
 std::string mebibytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; }
 
-// A worker's buffers, made on its first batch.
-struct WorkerBuffers {
-    WorkerBuffers(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels)
+// A batch on its way from input to output, with its pieces in order for one
+// gathering write.
+struct BatchSlot {
+    explicit BatchSlot(const StreamFormat& format)
         : batch(FrameBatch::framesFor(format.frameBytes), format.frameBytes, cleanedBytes(format)),
-          cleaner(format, settings, kernels),
           output(3 * FrameBatch::framesFor(format.frameBytes)) {}
 
     FrameBatch batch;
-    FrameCleaner cleaner;
-    std::vector<iovec> output;  // a batch's pieces in order, for one gathering write
+    std::vector<iovec> output;
+    std::size_t pieces = 0;
+    std::uint64_t number = 0;
+    bool waiting = false;  // cleaned, and not yet written
 };
 
-// Reads take turns under one lock, which numbers the batches; writes wait
-// for their number, which keeps input order. A batch stays in one core's
+// A worker's buffers, made on its first batch: a cleaner and one or two
+// slots. With two, a worker whose batch is done before its turn goes on with
+// the next instead of idling while a slower one finishes.
+struct WorkerBuffers {
+    WorkerBuffers(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels, bool spare)
+        : cleaner(format, settings, kernels) {
+        slots[0].emplace(format);
+        if (!spare) return;
+        try {
+            slots[1].emplace(format);
+        } catch (const std::bad_alloc&) {
+            // one slot still does the work
+        }
+    }
+
+    FrameCleaner cleaner;
+    std::optional<BatchSlot> slots[2];
+};
+
+// Reads take turns under one lock, which numbers the batches. A cleaned batch
+// is handed in and written in number order by whichever worker hands in the
+// one next due; the others go on meanwhile. A batch stays in one core's
 // caches from input to output.
 class OrderedWorkers {
 public:
     OrderedWorkers(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
-                   Progress& progress)
-        : reader_(reader), output_(output), settings_(settings), kernels_(kernels), progress_(progress) {}
+                   Progress& progress, unsigned workers, bool spares)
+        : reader_(reader),
+          output_(output),
+          settings_(settings),
+          kernels_(kernels),
+          progress_(progress),
+          spares_(spares),
+          due_(2 * std::size_t{workers}, nullptr) {}
 
     void work() {
         std::optional<WorkerBuffers> buffers;
         try {
             std::exception_ptr readFailure;
-            for (std::uint64_t number; take(buffers, number, readFailure);) {
-                FrameBatch& batch = buffers->batch;
+            for (BatchSlot* slot; (slot = take(buffers, readFailure)) != nullptr;) {
+                FrameBatch& batch = slot->batch;
                 batch.fetch(reader_);
-                std::size_t pieces = 0;
+                slot->pieces = 0;
                 for (std::size_t i = 0; i < batch.size(); ++i) {
                     buffers->cleaner.clean(batch.picture(i));
-                    pieces += batch.frameOutput(i, buffers->output.data() + pieces);
+                    slot->pieces += batch.frameOutput(i, slot->output.data() + slot->pieces);
                 }
-                write(batch, buffers->output.data(), pieces, number);
-                if (readFailure) std::rethrow_exception(readFailure);
+                handIn(*slot);
+                if (readFailure) {
+                    awaitWritten(*slot);  // the frames before the failure go out first
+                    std::rethrow_exception(readFailure);
+                }
             }
         } catch (...) {
             fail(std::current_exception());
         }
+        if (buffers) awaitAllWritten(*buffers);
     }
 
     // The first failure of any worker, rethrown once all have stopped.
@@ -65,19 +97,36 @@ public:
     }
 
 private:
-    // The next batch, read into this worker's buffers, which are made first
-    // if need be; false when there is no more work for this worker.
-    bool take(std::optional<WorkerBuffers>& buffers, std::uint64_t& number, std::exception_ptr& readFailure) {
+    // A slot with the next batch read into it, the buffers made first if need
+    // be; null when there is no more work for this worker. After a read
+    // failure the batch holds the frames before it, perhaps none.
+    BatchSlot* take(std::optional<WorkerBuffers>& buffers, std::exception_ptr& readFailure) {
+        BatchSlot* slot = buffers ? freeSlot(*buffers) : nullptr;
+        if (buffers && slot == nullptr) return nullptr;
         std::lock_guard lock(readMutex_);
-        if (ended_ || stopped()) return false;
-        if (!buffers && !makeBuffers(buffers)) return false;
-        if (!buffers->batch.fill(reader_, readFailure) || readFailure) ended_ = true;
-        if (buffers->batch.size() == 0) {
-            if (readFailure) std::rethrow_exception(readFailure);
-            return false;
+        if (ended_ || stopped()) return nullptr;
+        if (!buffers) {
+            if (!makeBuffers(buffers)) return nullptr;
+            slot = &*buffers->slots[0];
         }
-        number = nextRead_++;
-        return true;
+        if (!slot->batch.fill(reader_, readFailure) || readFailure) ended_ = true;
+        // A failure takes its turn too, even with no frame before it, so
+        // that every frame read before it goes out first.
+        if (slot->batch.size() == 0 && !readFailure) return nullptr;
+        slot->number = nextRead_++;
+        return slot;
+    }
+
+    // One of the worker's slots that holds nothing waiting, once there is
+    // one; null after a failure.
+    BatchSlot* freeSlot(WorkerBuffers& buffers) {
+        std::unique_lock lock(writeMutex_);
+        for (;;) {
+            if (failure_) return nullptr;
+            for (auto& slot : buffers.slots)
+                if (slot && !slot->waiting) return &*slot;
+            turn_.wait(lock);
+        }
     }
 
     // Called under the read lock, so the workers that have buffers are counted exactly.
@@ -88,7 +137,7 @@ private:
         }
         const StreamFormat& format = reader_.format();
         try {
-            buffers.emplace(format, settings_, kernels_);
+            buffers.emplace(format, settings_, kernels_, spares_);
         } catch (const std::bad_alloc&) {
             buffers.reset();
         } catch (const RunError&) {
@@ -103,21 +152,57 @@ private:
                        std::to_string(format.width) + "x" + std::to_string(format.height) + " frames needs"};
     }
 
-    void write(const FrameBatch& batch, const iovec* pieces, std::size_t count, std::uint64_t number) {
-        {
-            std::unique_lock lock(writeMutex_);
-            turn_.wait(lock, [&] { return nextWrite_ == number || failure_; });
-            if (failure_) return;
-        }
-        // Only the holder of the turn writes, so the output needs no lock of its own.
-        output_.write(pieces, count);
-        batch.release(reader_);
-        for (std::size_t i = 0; i < batch.size(); ++i) progress_.frameDone();
-        {
-            std::lock_guard lock(writeMutex_);
+    // Leaves the slot to be written in turn, and writes it and every batch
+    // due after it if no other worker is writing. At most two slots a worker
+    // wait, so the numbers waiting fit due_ without two sharing a place.
+    void handIn(BatchSlot& slot) {
+        std::unique_lock lock(writeMutex_);
+        slot.waiting = true;
+        due_[slot.number % due_.size()] = &slot;
+        if (writing_) return;  // the worker writing takes it in turn
+        writing_ = true;
+        std::exception_ptr error;
+        for (BatchSlot* next; !failure_ && (next = due_[nextWrite_ % due_.size()]) != nullptr;) {
+            lock.unlock();
+            // Only the writing worker writes, so the output needs no lock of its own.
+            try {
+                output_.write(next->output.data(), next->pieces);
+                next->batch.release(reader_);
+                for (std::size_t i = 0; i < next->batch.size(); ++i) progress_.frameDone();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error) {
+                if (!failure_) failure_ = error;
+                break;
+            }
+            due_[nextWrite_ % due_.size()] = nullptr;
+            next->waiting = false;
             ++nextWrite_;
+            turn_.notify_all();  // a slot is free
         }
+        writing_ = false;
+        lock.unlock();
         turn_.notify_all();
+    }
+
+    void awaitWritten(const BatchSlot& slot) {
+        std::unique_lock lock(writeMutex_);
+        turn_.wait(lock, [&] { return !slot.waiting || failure_; });
+    }
+
+    // A worker's slots must outlive the writes of their batches, which
+    // another worker may be doing; after a failure no more are written once
+    // the one under way is done.
+    void awaitAllWritten(const WorkerBuffers& buffers) {
+        std::unique_lock lock(writeMutex_);
+        turn_.wait(lock, [&] {
+            if (failure_) return !writing_;
+            for (const auto& slot : buffers.slots)
+                if (slot && slot->waiting) return false;
+            return true;
+        });
     }
 
     void fail(std::exception_ptr error) {
@@ -138,18 +223,25 @@ private:
     const FilterSettings& settings_;
     const Kernels& kernels_;
     Progress& progress_;
+    const bool spares_;
     std::mutex readMutex_, writeMutex_;
     std::condition_variable turn_;
+    std::vector<BatchSlot*> due_;  // the slots waiting to be written, by number
     std::uint64_t nextRead_ = 0, nextWrite_ = 0;
     unsigned equipped_ = 0;
-    bool ended_ = false;
+    bool ended_ = false, writing_ = false;
     std::exception_ptr failure_;
 };
+
+// The pictures of one batch.
+std::uint64_t batchBytes(const StreamFormat& format) {
+    return std::uint64_t{FrameBatch::framesFor(format.frameBytes)} * format.frameBytes;
+}
 
 }  // namespace
 
 std::uint64_t bytesPerWorker(const StreamFormat& format) {
-    const std::uint64_t pictures = std::uint64_t{FrameBatch::framesFor(format.frameBytes)} * format.frameBytes;
+    const std::uint64_t pictures = batchBytes(format);
     const std::uint64_t scratch = FrameCleaner::workingBytes(format);
     return scratch > std::numeric_limits<std::uint64_t>::max() - pictures ? std::numeric_limits<std::uint64_t>::max()
                                                                          : pictures + scratch;
@@ -161,14 +253,20 @@ unsigned affordableWorkers(const StreamFormat& format, unsigned threads) {
     return static_cast<unsigned>(std::min<std::uint64_t>(threads, affordable));
 }
 
+bool sparesAffordable(const StreamFormat& format, unsigned workers) {
+    const std::uint64_t each = bytesPerWorker(format), spare = batchBytes(format);
+    if (workers < 2 || each > std::numeric_limits<std::uint64_t>::max() - spare) return false;
+    return each + spare <= kWorkerMemoryBudget / workers;
+}
+
 void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
                  unsigned threads, Progress& progress) {
     output.write(reader.format().header.data(), reader.format().header.size());
-    OrderedWorkers workers(reader, output, settings, kernels, progress);
+    const unsigned count = affordableWorkers(reader.format(), threads);
+    OrderedWorkers workers(reader, output, settings, kernels, progress, count, sparesAffordable(reader.format(), count));
     {
         // The calling thread is the last worker; jthreads join on the way out.
         std::vector<std::jthread> others;
-        const unsigned count = affordableWorkers(reader.format(), threads);
         for (unsigned i = 1; i < count; ++i) others.emplace_back([&] { workers.work(); });
         workers.work();
     }

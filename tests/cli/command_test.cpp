@@ -29,6 +29,32 @@ TEST_F(CleanCommand, OutputIsTheSameForEveryThreadCount) {
     }
 }
 
+TEST_F(CleanCommand, FramesBeforeACutGoOutFirstOnEveryThreadCount) {
+    // Cut inside a frame that begins a batch (the worker that meets it is done
+    // long before the others), and inside a batch of tiny frames.
+    ASSERT_EQ(run("make_sample 1920x1080 3 large.y4m && head -c 7000000 large.y4m > large-cut.y4m").status, 0);
+    write("tiny-cut.y4m", y4mStream("YUV4MPEG2 W16 H2 C420\n", 48, 30000) + "FRAME\n" + std::string(20, 'x'));
+    const struct {
+        const char* clip;
+        const char* message;
+        std::size_t wholeFrames, frameBytes;
+    } kCuts[] = {{"large-cut.y4m", "ends inside frame 2", 2, 6 + 3110400},
+                 {"tiny-cut.y4m", "ends inside frame 30000", 30000, 6 + 48}};
+    for (const auto& cut : kCuts) {
+        ASSERT_EQ(run(std::string("quillane --quiet --threads 1 ") + cut.clip + " - > one.y4m").status, 1);
+        const std::string one = read("one.y4m");
+        const std::size_t header = read(cut.clip).find('\n') + 1;
+        ASSERT_EQ(one.size(), header + cut.wholeFrames * cut.frameBytes);
+        for (const char* threads : {"2", "2", "2", "3", "32"}) {
+            SCOPED_TRACE(std::string(cut.clip) + " on " + threads);
+            const CommandResult r = run(std::string("quillane --quiet --threads ") + threads + " " + cut.clip + " - > many.y4m");
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(cut.message), std::string::npos) << r.err;
+            EXPECT_EQ(read("many.y4m"), one);
+        }
+    }
+}
+
 // Address space and resident memory limits are not the sanitizers' shadow memory's.
 #ifndef QUILLANE_SANITIZED
 TEST_F(CleanCommand, WorkerBuffersWaitForTheFirstFrameOrAreRefusedByName) {

@@ -108,5 +108,30 @@ TEST(WorkerBudget, AsManyWorkersAsAskedWhileTheirBuffersFitTheBudget) {
     EXPECT_LT(affordableWorkers(parseY4mHeader("YUV4MPEG2 W1920 H1080\n"), 1024), 1024u);
 }
 
+TEST(WorkerBudget, SpareBatchesOnlyForSeveralWorkersWithinTheBudget) {
+    struct Case {
+        const char* header;
+        unsigned asked;
+        bool spares;
+    };
+    const Case cases[] = {
+        {"YUV4MPEG2 W1920 H1080\n", 1, false},   // one worker never waits for a turn
+        {"YUV4MPEG2 W1920 H1080\n", 2, true},
+        {"YUV4MPEG2 W1920 H1080\n", 1024, false},  // the budget is full of workers already
+        {"YUV4MPEG2 W16384 H8192 C444\n", 2, false},  // two pictures of 384 MiB fit, two more do not
+        {"YUV4MPEG2 W8192 H4096 C420\n", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " on " + std::to_string(c.asked));
+        const StreamFormat format = parseY4mHeader(c.header);
+        const unsigned workers = affordableWorkers(format, c.asked);
+        const bool spares = sparesAffordable(format, workers);
+        EXPECT_EQ(spares, c.spares);
+        if (spares) {
+            EXPECT_LE(workers * (bytesPerWorker(format) + format.frameBytes), kWorkerMemoryBudget);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillane::cli
