@@ -61,8 +61,10 @@ private:
         detailRows_.replicateEnds(y, samples_);
     }
 
+    // Row y + 3 is loaded at the next step.
     void detailToFrame(int64_t y) {
-        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y),
+        const uint8_t* coming = frameRow(y + 3 < height_ ? y + 3 : height_ - 1);
+        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y), coming,
                        samples_, threshold_, strength_);
     }
 

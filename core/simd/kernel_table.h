@@ -15,9 +15,11 @@ struct Kernels {
     using LoadLuma = void (*)(const uint8_t* frameRow, int16_t* luma, size_t samples);
     using SmoothToDetail = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
                                     int16_t* smoothed, int16_t* detail, uint8_t* frameRow, size_t samples);
+    // comingRow: the frame row loaded next, fetched into the caches meanwhile
+    // (only read by prefetches, so any row of the frame will do).
     using DetailToFrame = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
-                                   const int16_t* smoothed, uint8_t* frameRow, size_t samples, int16_t threshold,
-                                   int16_t strength);
+                                   const int16_t* smoothed, uint8_t* frameRow, const uint8_t* comingRow,
+                                   size_t samples, int16_t threshold, int16_t strength);
 
     static constexpr int kShownStages = 6;
 

@@ -39,6 +39,7 @@ void forEachSpan(size_t begin, size_t end, Fn& fn) {
 // Where a frame row keeps its luma: packed YUY2 in every other byte (the
 // odd, chroma bytes kept as they are), planar luma in every byte.
 struct PackedLuma {
+    static constexpr size_t kBytesPerSample = 2;
     template <class V>
     static typename V::Vec load(const uint8_t* row, size_t i) { return V::loadLumaBytes(row + 2 * i); }
     template <class V>
@@ -48,6 +49,7 @@ struct PackedLuma {
 };
 
 struct PlanarLuma {
+    static constexpr size_t kBytesPerSample = 1;
     template <class V>
     static typename V::Vec load(const uint8_t* row, size_t i) { return V::loadPlanarLuma(row + i); }
     template <class V>
@@ -212,12 +214,23 @@ void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* 
     if constexpr (Shown == ShownStage::Detail) showRow<L, Layout, Shown>(detail, frameRow, samples);
 }
 
+// Asks for the 64-byte line of a frame row that holds sample i once per line
+// (every 32 samples: twice per line of planar luma). The frame streams from
+// memory; fetched while a row is computed, it waits in the caches when the
+// row pass loads it.
+template <class Layout>
+void prefetchFrameLine(const uint8_t* row, size_t i) {
+    if (i % 32 == 0) __builtin_prefetch(row + i * Layout::kBytesPerSample, 0, 3);
+}
+
 // refineDetail to storeLuma of one row, from the three detail rows around it
 // and its smoothed row; ends at the stage Shown names.
 template <class L, class Layout, ShownStage Shown>
 void detailToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* down, const int16_t* smoothed,
-                      uint8_t* frameRow, size_t samples, int16_t threshold, int16_t strength) {
+                      uint8_t* frameRow, const uint8_t* comingRow, size_t samples, int16_t threshold,
+                      int16_t strength) {
     auto fn = [&]<class V>(size_t i) {
+        prefetchFrameLine<Layout>(comingRow, i);
         auto r = refineDetail<V>(up, centre, down, i);
         if constexpr (Shown == ShownStage::Refined) return storeLuma<V, Layout>(frameRow, i, quarterPlus128<V>(r));
         if constexpr (Shown == ShownStage::Cored)

@@ -101,7 +101,7 @@ struct Round {
     Outputs detailToFrame(const Kernels::FrameRows& rows, int shown) {
         Outputs out{{}, {}, frame};
         rows.detailToFrame[shown](up.data(), centre.data(), down.data(), smoothed.data(), out.frame.data() + 1,
-                                  samples, threshold, strength);
+                                  frame.data(), samples, threshold, strength);
         return out;
     }
     Outputs loadLuma(const Kernels::FrameRows& rows) {
