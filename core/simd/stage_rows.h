@@ -80,15 +80,18 @@ typename V::Vec smoothLumaDown(const int16_t* up, const int16_t* centre, const i
     return weightedSum<V, Kind>(V::load(up + i), V::load(centre + i), V::load(down + i));
 }
 
-// The horizontal pass over vertical sums, and the normalisation: the sum
-// over 16, its 16 bits read as unsigned, or ninthsScale.
-template <class V, Smoothing Kind>
-typename V::Vec smoothLumaAcross(typename V::Vec left, typename V::Vec centre, typename V::Vec right) {
-    const auto sum = weightedSum<V, Kind>(left, centre, right);
-    if constexpr (Kind == Smoothing::Binomial)
-        return V::srli(sum, 4);
-    else
-        return ninthOfLumaSum<V>(sum);
+// The horizontal passes over vertical sums v, and the normalisations. The
+// binomial kernel adds the pair sums v(x - 1) + v(x) and v(x) + v(x + 1),
+// each made once and used by two samples (walkWithPairSums), and reads its
+// sum over 16 as unsigned; the box adds three and takes ninthsScale.
+template <class V>
+typename V::Vec smoothLumaAcrossPairs(typename V::Vec pairBefore, typename V::Vec pairAfter) {
+    return V::srli(V::add(pairBefore, pairAfter), 4);
+}
+
+template <class V>
+typename V::Vec smoothLumaAcrossThree(typename V::Vec left, typename V::Vec centre, typename V::Vec right) {
+    return ninthOfLumaSum<V>(weightedSum<V, Smoothing::Box>(left, centre, right));
 }
 
 // crossTrimmedSum(centre, left, right, up, down) of rows within -255..255.
@@ -181,6 +184,26 @@ void walkWithNeighbours(size_t samples, At at, Step step) {
     step(i, L::alignLeft(before, here), here, L::alignRight(here, at(end)));
 }
 
+// As walkWithNeighbours, with step(i, pairBefore, pairAfter): the sums of
+// each sample and the one before, and of each sample and the one after.
+template <class L, class At, class Step>
+void walkWithPairSums(size_t samples, At at, Step step) {
+    constexpr ptrdiff_t kLanes = L::kLanes;
+    const auto end = static_cast<ptrdiff_t>(samples);
+    auto here = at(0);
+    auto pairs = L::add(L::alignLeft(at(-kLanes), here), here);
+    ptrdiff_t i = 0;
+    for (;; i += kLanes) {
+        const bool last = i + kLanes >= end;
+        const auto after = at(last ? end : i + kLanes);
+        const auto pairsAfter = L::add(L::alignLeft(here, after), after);
+        step(i, pairs, L::alignRight(pairs, pairsAfter));
+        if (last) return;
+        here = after;
+        pairs = pairsAfter;
+    }
+}
+
 // smoothLuma and computeDetail of one row, from the luma rows around it, into
 // the smoothed and detail rows; the frame then shows either row when Shown
 // says so. The separable kernels take their horizontal neighbours from the
@@ -194,11 +217,17 @@ void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* 
         L::store(smoothed + i, s);
         L::store(detail + i, computeDetail<L>(luma, s));
     };
-    if constexpr (Kind != Smoothing::Cross) {
+    if constexpr (Kind == Smoothing::Binomial) {
+        walkWithPairSums<L>(
+            samples, [&](ptrdiff_t i) { return smoothLumaDown<L, Kind>(up, centre, down, i); },
+            [&](ptrdiff_t i, Vec pairBefore, Vec pairAfter) {
+                keep(i, L::load(centre + i), smoothLumaAcrossPairs<L>(pairBefore, pairAfter));
+            });
+    } else if constexpr (Kind == Smoothing::Box) {
         walkWithNeighbours<L>(
             samples, [&](ptrdiff_t i) { return smoothLumaDown<L, Kind>(up, centre, down, i); },
             [&](ptrdiff_t i, Vec left, Vec here, Vec right) {
-                keep(i, L::load(centre + i), smoothLumaAcross<L, Kind>(left, here, right));
+                keep(i, L::load(centre + i), smoothLumaAcrossThree<L>(left, here, right));
             });
     } else if constexpr (L::kAlignsCheaperThanLoads) {
         walkWithNeighbours<L>(
