@@ -147,8 +147,13 @@ void storeLuma(uint8_t* frameRow, size_t i, typename V::Vec v) {
 }
 
 // ---- The row functions ----
+//
+// Each is flattened: every stage inlines into its loop even when a vector
+// spans several registers (UnrolledLanes), where the compiler would
+// otherwise call the stages and pass vectors through memory.
 
 template <class L, class Layout>
+[[gnu::flatten]]
 void loadLumaRow(const uint8_t* frameRow, int16_t* luma, size_t samples) {
     auto fn = [&]<class V>(size_t i) { V::store(luma + i, loadLuma<V, Layout>(frameRow, i)); };
     forEachSpan<L>(0, samples, fn);
@@ -156,6 +161,7 @@ void loadLumaRow(const uint8_t* frameRow, int16_t* luma, size_t samples) {
 
 // A row kept in the scratch shown in the frame, in one of the view encodings.
 template <class L, class Layout, ShownStage Shown>
+[[gnu::flatten]]
 void showRow(const int16_t* row, uint8_t* frameRow, size_t samples) {
     auto fn = [&]<class V>(size_t i) {
         const auto v = V::load(row + i);
@@ -210,6 +216,7 @@ void walkWithPairSums(size_t samples, At at, Step step) {
 // vertical sums of the vectors on either side; the cross, where the lanes
 // shift cheaply, from the luma vectors on either side.
 template <class L, class Layout, Smoothing Kind, ShownStage Shown>
+[[gnu::flatten]]
 void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* down, int16_t* smoothed,
                        int16_t* detail, uint8_t* frameRow, size_t samples) {
     using Vec = typename L::Vec;
@@ -255,6 +262,7 @@ void prefetchFrameLine(const uint8_t* row, size_t i) {
 // refineDetail to storeLuma of one row, from the three detail rows around it
 // and its smoothed row; ends at the stage Shown names.
 template <class L, class Layout, ShownStage Shown>
+[[gnu::flatten]]
 void detailToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* down, const int16_t* smoothed,
                       uint8_t* frameRow, const uint8_t* comingRow, size_t samples, int16_t threshold,
                       int16_t strength) {
