@@ -56,6 +56,7 @@ struct Avx2Lanes {
         auto* p = reinterpret_cast<__m256i*>(dst);
         _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), v, _mm256_set1_epi16(0x0080)));
     }
+    static void storeLumaBytesClamped(uint8_t* dst, Vec v) { storeLumaBytes(dst, clampByte(v)); }
     static Vec loadPlanarLuma(const uint8_t* src) {
         return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
     }

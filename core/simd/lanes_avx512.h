@@ -71,6 +71,7 @@ struct Avx512Lanes {
     static void storeLumaBytes(uint8_t* dst, Vec v) {
         _mm512_mask_storeu_epi8(dst, static_cast<__mmask64>(0x5555555555555555ULL), v);
     }
+    static void storeLumaBytesClamped(uint8_t* dst, Vec v) { storeLumaBytes(dst, clampByte(v)); }
     static Vec loadPlanarLuma(const uint8_t* src) {
         return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
     }

@@ -110,6 +110,7 @@ struct PortableLanes {
     static void storeLumaBytes(uint8_t* dst, Vec v) {
         for (size_t i = 0; i < N; ++i) dst[2 * i] = static_cast<uint8_t>(static_cast<uint16_t>(v.s[i]) & 0xFF);
     }
+    static void storeLumaBytesClamped(uint8_t* dst, Vec v) { storeLumaBytes(dst, clampByte(v)); }
 };
 
 using ScalarLanes = PortableLanes<8>;

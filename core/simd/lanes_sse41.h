@@ -41,9 +41,6 @@ struct Sse41Lanes {
     static Vec signOf(Vec x, int16_t k) { return _mm_sign_epi16(_mm_set1_epi16(k), x); }
     static Vec keepAbove(Vec a, Vec b, Vec value) { return _mm_and_si128(_mm_cmpgt_epi16(a, b), value); }
     static Vec mulloWhereAbove(Vec a, Vec b, Vec x, Vec y) { return keepAbove(a, b, mullo(x, y)); }
-    static Vec clampByte(Vec a) {
-        return _mm_min_epi16(_mm_max_epi16(a, _mm_setzero_si128()), _mm_set1_epi16(255));
-    }
 
     static Vec loadLumaBytes(const uint8_t* src) {
         return _mm_and_si128(_mm_lddqu_si128(reinterpret_cast<const __m128i*>(src)), _mm_set1_epi16(0x00FF));
@@ -51,6 +48,18 @@ struct Sse41Lanes {
     static void storeLumaBytes(uint8_t* dst, Vec v) {
         auto* p = reinterpret_cast<__m128i*>(dst);
         _mm_storeu_si128(p, _mm_blendv_epi8(_mm_loadu_si128(p), v, _mm_set1_epi16(0x0080)));
+    }
+    // The pack saturates to 0..255; each byte doubled back into a sample, of
+    // which the store keeps the low byte. No constants to hold in registers.
+    static void storeLumaBytesClamped(uint8_t* dst, Vec v) {
+        const __m128i bytes = _mm_packus_epi16(v, v);
+        storeLumaBytes(dst, _mm_unpacklo_epi8(bytes, bytes));
+    }
+    // Two vectors, a's samples first, for one pack.
+    static void storeLumaBytesClamped(uint8_t* dst, Vec a, Vec b) {
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        storeLumaBytes(dst, _mm_unpacklo_epi8(bytes, bytes));
+        storeLumaBytes(dst + 16, _mm_unpackhi_epi8(bytes, bytes));
     }
     static Vec loadPlanarLuma(const uint8_t* src) {
         return _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
@@ -62,6 +71,9 @@ struct Sse41Lanes {
     // The pack saturates to 0..255 itself.
     static void storePlanarLumaClamped(uint8_t* dst, Vec v) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(v, v));
+    }
+    static void storePlanarLumaClamped(uint8_t* dst, Vec a, Vec b) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(a, b));
     }
 };
 

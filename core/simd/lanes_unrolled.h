@@ -59,7 +59,6 @@ struct UnrolledLanes {
     static Vec mulloWhereAbove(Vec a, Vec b, Vec x, Vec y) {
         return each([&](size_t k) { return L::mulloWhereAbove(a.v[k], b.v[k], x.v[k], y.v[k]); });
     }
-    static Vec clampByte(Vec a) { return each([&](size_t k) { return L::clampByte(a.v[k]); }); }
 
     static Vec loadLumaBytes(const uint8_t* src) { return each([&](size_t k) { return L::loadLumaBytes(src + 2 * at(k)); }); }
     static void storeLumaBytes(uint8_t* dst, Vec v) {
@@ -70,7 +69,19 @@ struct UnrolledLanes {
         for (size_t k = 0; k < N; ++k) L::storePlanarLuma(dst + at(k), v.v[k]);
     }
     static void storePlanarLumaClamped(uint8_t* dst, Vec v) {
-        for (size_t k = 0; k < N; ++k) L::storePlanarLumaClamped(dst + at(k), v.v[k]);
+        if constexpr (N % 2 == 0 && requires { L::storePlanarLumaClamped(dst, v.v[0], v.v[1]); }) {
+            for (size_t k = 0; k < N; k += 2) L::storePlanarLumaClamped(dst + at(k), v.v[k], v.v[k + 1]);
+        } else {
+            for (size_t k = 0; k < N; ++k) L::storePlanarLumaClamped(dst + at(k), v.v[k]);
+        }
+    }
+    // Two registers a store where the lanes can clamp them in one step.
+    static void storeLumaBytesClamped(uint8_t* dst, Vec v) {
+        if constexpr (N % 2 == 0 && requires { L::storeLumaBytesClamped(dst, v.v[0], v.v[1]); }) {
+            for (size_t k = 0; k < N; k += 2) L::storeLumaBytesClamped(dst + 2 * at(k), v.v[k], v.v[k + 1]);
+        } else {
+            for (size_t k = 0; k < N; ++k) L::storeLumaBytesClamped(dst + 2 * at(k), v.v[k]);
+        }
     }
 };
 

@@ -45,7 +45,7 @@ struct PackedLuma {
     template <class V>
     static void store(uint8_t* row, size_t i, typename V::Vec v) { V::storeLumaBytes(row + 2 * i, v); }
     template <class V>
-    static void storeClamped(uint8_t* row, size_t i, typename V::Vec v) { store<V>(row, i, V::clampByte(v)); }
+    static void storeClamped(uint8_t* row, size_t i, typename V::Vec v) { V::storeLumaBytesClamped(row + 2 * i, v); }
 };
 
 struct PlanarLuma {
