@@ -12,7 +12,10 @@
 # The core: processFrame at 1920x1080 (process_frame_bench, wall time per
 # frame) on every path and type, packed YUY2 and planar, against ffmpeg's
 # removegrain=11 on a gray 1080p clip with ffmpeg's own reading (the same
-# command with -vf null) subtracted, and against each other. Beside it,
+# command with -vf null) subtracted. Paths, types and layouts against each
+# other: from alternating_frames where the build has it (every case timed a
+# frame at a time in turn; its fastest frames, median frames in brackets),
+# else from process_frame_bench. Beside it,
 # removegrain=11 on the luma of a 4:2:0 clip (the filter copies the chroma).
 # The command: quillane --threads 1 --quiet on a 1080p 4:2:0 clip of 300
 # frames against processFrame alone on the same frames held in memory
@@ -69,6 +72,12 @@ for ((r = 1; r <= rounds; r++)); do
       record "$b:${name//\"/}" "$real"
     done < <("${dir[$b]}/bench/process_frame_bench" --benchmark_min_time=$min_time --benchmark_format=csv \
                --benchmark_filter="$cases" 2>/dev/null | grep '^"processFrame')
+    if [ -x "${dir[$b]}/bench/alternating_frames" ]; then
+      while read -r name fastest middle; do
+        record "$b:alt:$name" "$fastest"
+        record "$b:altmedian:$name" "$middle"
+      done < <("${dir[$b]}/bench/alternating_frames" 100)
+    fi
     record "$b:clip_bench" "$("${dir[$b]}/bench/clip_bench" "$clip" 1 | cut -d' ' -f1)"
     record "$b:quillane-1t" "$(seconds "$clip" quillane_run "$b" 1)"
     record "$b:quillane-2t" "$(seconds "$clip" quillane_run "$b" 2)"
@@ -109,6 +118,15 @@ pf_line() {
   line "$1" "$(ratio "$(pf best "${@:2:4}")" "$(pf best "${@:6:4}")")" \
     "$(ratio "$(pf median "${@:2:4}")" "$(pf median "${@:6:4}")")"
 }
+# The same from alternating_frames when build $2 ran it: the fastest frame of
+# all rounds, and the median over rounds of each round's median frame.
+alt() { echo "${times[$1:alt:processFrame${2#-}/$3/type$4/1920x1080]:-}"; }
+cmp_line() {
+  if [ -z "$(alt "${@:2:4}")" ]; then pf_line "$@"; return; fi
+  local a="processFrame${3#-}/$4/type$5/1920x1080" b="processFrame${7#-}/$8/type$9/1920x1080"
+  line "$1" "$(ratio "$(best "$2:alt:$a")" "$(best "$6:alt:$b")")" \
+    "$(ratio "$(median "$2:altmedian:$a")" "$(median "$6:altmedian:$b")")"
+}
 for b in "${builds[@]}"; do
   echo
   echo "[$b] processFrame 1920x1080, ms per frame (best, median):"
@@ -123,15 +141,16 @@ for b in "${builds[@]}"; do
     "$(ratio "$(pf median $b Planar avx512 0)" "$rg_med")"
   line "avx512 type 0 / removegrain=11 on 4:2:0" "$(ratio "$(pf best $b - avx512 0)" "$rg420_ms")" \
     "$(ratio "$(pf median $b - avx512 0)" "$rg420_med")"
+  [ -n "$(alt $b - avx512 0)" ] && echo "  the rest from alternating_frames: fastest frames (median frames in brackets)"
   for isa in sse4.1 avx2 avx512; do
-    for type in 1 2; do pf_line "$isa type $type / type 0 (target <= 1.1)" $b - $isa $type $b - $isa 0; done
+    for type in 1 2; do cmp_line "$isa type $type / type 0 (target <= 1.1)" $b - $isa $type $b - $isa 0; done
   done
   for type in 0 1 2; do
-    pf_line "avx2 / avx512, type $type (target <= 1.3)" $b - avx2 $type $b - avx512 $type
-    pf_line "sse4.1 / avx512, type $type (target <= 2)" $b - sse4.1 $type $b - avx512 $type
+    cmp_line "avx2 / avx512, type $type (target <= 1.3)" $b - avx2 $type $b - avx512 $type
+    cmp_line "sse4.1 / avx512, type $type (target <= 2)" $b - sse4.1 $type $b - avx512 $type
   done
   for isa in sse4.1 avx2 avx512; do
-    pf_line "$isa planar / packed, type 0 (target <= 1)" $b Planar $isa 0 $b - $isa 0
+    cmp_line "$isa planar / packed, type 0 (target <= 1)" $b Planar $isa 0 $b - $isa 0
   done
   echo "[$b] the command on 300 frames of 1920x1080 4:2:0 y4m, seconds (best, median):"
   for s in clip_bench quillane-1t quillane-2t two-1t-runs two-1t-halves; do
