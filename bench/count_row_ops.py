@@ -22,7 +22,6 @@ import sys
 PATHS = [("avx512", "Avx512Lanes", 32, "zmm"), ("avx2", "Avx2Lanes", 16, "ymm"), ("sse41", "Sse41Lanes", 8, "xmm")]
 ROWS = [
     ("loadLuma", r"loadLumaRow<.*::{lanes}, .*PackedLuma>"),
-    ("smoothLumaAcross/binomial", r"smoothLumaAcrossRow<.*::{lanes}, .*Smoothing\)0>"),
     ("smoothToDetail/binomial", r"smoothToDetailRow<.*::{lanes}, .*PackedLuma, .*Smoothing\)0, \(quillane::ShownStage\)5>"),
     ("smoothToDetail/box", r"smoothToDetailRow<.*::{lanes}, .*PackedLuma, .*Smoothing\)1, \(quillane::ShownStage\)5>"),
     ("smoothToDetail/cross", r"smoothToDetailRow<.*::{lanes}, .*PackedLuma, .*Smoothing\)2, \(quillane::ShownStage\)5>"),
@@ -32,7 +31,7 @@ CLASS_A = ("paddsw", "psubsw", "pmullw", "pmulhw", "pmulhrsw", "pabsw", "psignw"
 CLASS_B = ("psraw", "psrlw", "psllw")
 CLASS_S = ("perm", "palignr", "packuswb", "punpck", "pmovzxbw", "pblendvb", "pshufb", "pmovwb", "pmovuswb", "pshuf")
 SCALAR = ("j", "mov", "lea", "add", "sub", "cmp", "inc", "dec", "cmov", "nop", "test", "shl", "sar", "and", "or",
-          "xor", "push", "pop", "kmov", "cs")
+          "xor", "push", "pop", "kmov", "cs", "prefetch")
 
 
 def functions(obj):
@@ -89,6 +88,10 @@ def count(funcs, pattern, register, lanes):
     names = [n for n in funcs if re.search(pattern, n)]
     if not names:
         return None
+    # A path that runs several registers a vector covers that many more samples a pass.
+    unrolled = re.search(r"UnrolledLanes<[^<>]*, (\d+)ul>", names[0])
+    if unrolled:
+        lanes *= int(unrolled.group(1))
     body = main_loop(funcs[names[0]], register, lanes)
     if body is None:
         return None
