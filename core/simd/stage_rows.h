@@ -250,13 +250,13 @@ void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* 
     if constexpr (Shown == ShownStage::Detail) showRow<L, Layout, Shown>(detail, frameRow, samples);
 }
 
-// Asks for the 64-byte line of a frame row that holds sample i once per line
-// (every 32 samples: twice per line of planar luma). The frame streams from
-// memory; fetched while a row is computed, it waits in the caches when the
-// row pass loads it.
+// Asks for the 64-byte line of a frame row that holds sample i, once per
+// line. The frame streams from memory; fetched while a row is computed, it
+// waits in the caches when the row pass loads it.
 template <class Layout>
 void prefetchFrameLine(const uint8_t* row, size_t i) {
-    if (i % 32 == 0) __builtin_prefetch(row + i * Layout::kBytesPerSample, 0, 3);
+    const size_t byte = i * Layout::kBytesPerSample;
+    if (byte % 64 == 0) __builtin_prefetch(row + byte, 0, 3);
 }
 
 // refineDetail to storeLuma of one row, from the three detail rows around it
