@@ -47,32 +47,20 @@ typename L::Vec fourThirdsOfDetailSum(typename L::Vec t) {
     return L::srai(v, 5);
 }
 
-// coreDetail's test |r| > threshold for refined detail r in -1022..1021 and
-// thresholds 0..512: exactly when r + threshold, read as unsigned, exceeds
-// 2 threshold (a negative r beyond the threshold wraps to 64514 and more).
-// The unsigned comparison is a signed one with both sides moved by 2^15:
-// the test is shifted > bound.
-template <class L>
-struct BeyondThreshold {
-    BeyondThreshold(typename L::Vec r, int16_t threshold)
-        : shifted(L::add(r, L::set1(static_cast<int16_t>(threshold - 32768)))),
-          bound(L::set1(static_cast<int16_t>(2 * threshold - 32768))) {}
-    typename L::Vec shifted, bound;
-};
-
-// r where |r| > threshold, else 0.
+// coreDetail's test |r| > threshold, on refined detail r in -1022..1021,
+// whose magnitude never wraps (only -32768 would). One register less than
+// an unsigned comparison of r + threshold with 2 threshold, which the
+// narrowest path feels.
 template <class L>
 typename L::Vec keepBeyondThreshold(typename L::Vec r, int16_t threshold) {
-    const BeyondThreshold<L> beyond(r, threshold);
-    return L::keepAbove(beyond.shifted, beyond.bound, r);
+    return L::keepAbove(L::abs(r), L::set1(threshold), r);
 }
 
 // (r where |r| > threshold, else 0) * strength, low 16 bits: coring and
 // scaling's multiply in one step where the lanes can mask a product.
 template <class L>
 typename L::Vec productBeyondThreshold(typename L::Vec r, int16_t threshold, int16_t strength) {
-    const BeyondThreshold<L> beyond(r, threshold);
-    return L::mulloWhereAbove(beyond.shifted, beyond.bound, r, L::set1(strength));
+    return L::mulloWhereAbove(L::abs(r), L::set1(threshold), r, L::set1(strength));
 }
 
 }  // namespace quillane

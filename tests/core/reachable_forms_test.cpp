@@ -81,12 +81,19 @@ TEST(ReachableForms, MiddleThreeSumOnRandomDetail) {
     }
 }
 
-TEST(ReachableForms, CoringByOneComparisonOverEveryRefinedDetailAndThreshold) {
+TEST(ReachableForms, CoringByMagnitudeOverEveryRefinedDetailAndThreshold) {
     for (int threshold = 0; threshold <= 512; ++threshold)
-        for (int r = -1022; r <= 1021; ++r)
-            ASSERT_EQ(keepBeyondThreshold<One>(oneLane(r), static_cast<std::int16_t>(threshold)).s[0],
-                      One::keepAbove(One::abs(oneLane(r)), oneLane(threshold), oneLane(r)).s[0])
+        for (int r = -1022; r <= 1021; ++r) {
+            const int kept = (r < 0 ? -r : r) > threshold ? r : 0;
+            ASSERT_EQ(keepBeyondThreshold<One>(oneLane(r), static_cast<std::int16_t>(threshold)).s[0], kept)
                 << "r " << r << " threshold " << threshold;
+            for (int strength : {0, 1, 11, 127, 128})
+                ASSERT_EQ(productBeyondThreshold<One>(oneLane(r), static_cast<std::int16_t>(threshold),
+                                                      static_cast<std::int16_t>(strength))
+                              .s[0],
+                          static_cast<std::int16_t>(static_cast<std::uint16_t>(kept * strength)))
+                    << "r " << r << " threshold " << threshold << " strength " << strength;
+        }
 }
 
 TEST(ReachableForms, ScaledDetailStaysWithinItsRange) {
