@@ -92,7 +92,7 @@ std::vector<NamedRow> shippedRows() {
         for (int end = 2; end < Kernels::kShownStages; ++end)
             rows.push_back({std::string("detailToFrame/") + shown[end] + "/" + layout, [=](const Kernels& k, Rows& r) {
                                 frameRows(k).detailToFrame[end](r.up.data(), r.centre.data(), r.down.data(),
-                                                                r.luma.data(), r.frameRow(), r.frameRow(), kSamples, 4,
+                                                                r.luma.data(), r.frameRow(), LumaAhead{}, r.frameRow(), kSamples, 4,
                                                                 11);
                             }});
     }

@@ -31,6 +31,7 @@ public:
           shown_(static_cast<int>(shownStage(settings.debug))),
           smoothToDetail_(rows_.smoothToDetail[smoothing_][shown_]),
           detailToFrame_(rows_.detailToFrame[shown_]),
+          loadsAhead_(detailToFrame_ != nullptr && rows_.refinementLoadsAhead),
           threshold_(laneValue(settings.threshold4)),
           strength_(laneValue(settings.strength)),
           height_(frame.height),
@@ -39,9 +40,11 @@ public:
           smoothedRows_(scratch.smoothedRows(), scratch.strideSamples(), height_),
           detailRows_(scratch.detailRows(), scratch.strideSamples(), height_) {}
 
+    // Rows from 3 on are loaded by the refinement two steps before theirs,
+    // where the frame shows a stage that refines and the path does so.
     void run() {
         for (int64_t t = 0; t < height_ + 2; ++t) {
-            if (t < height_) loadLuma(t);
+            if (t < height_ && !(loadsAhead_ && t >= 3)) loadLuma(t);
             if (t >= 1 && t - 1 < height_) smoothToDetail(t - 1);
             if (detailToFrame_ && t >= 2) detailToFrame(t - 2);
         }
@@ -61,11 +64,16 @@ private:
         detailRows_.replicateEnds(y, samples_);
     }
 
-    // Row y + 3 is loaded at the next step.
+    // Where the path loads ahead, also loads row y + 3, which the next step
+    // smooths: its luma slot held row y, which this step's smoothing was the
+    // last to read. Fetches the row loaded after that into the caches.
     void detailToFrame(int64_t y) {
-        const uint8_t* coming = frameRow(y + 3 < height_ ? y + 3 : height_ - 1);
-        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y), coming,
-                       samples_, threshold_, strength_);
+        const bool loads = loadsAhead_ && y + 3 < height_;
+        const LumaAhead ahead = loads ? LumaAhead{frameRow(y + 3), lumaRows_[y + 3]} : LumaAhead{};
+        const int64_t coming = y + (loads ? 4 : 3);
+        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y), ahead,
+                       frameRow(coming < height_ ? coming : height_ - 1), samples_, threshold_, strength_);
+        if (loads) lumaRows_.replicateEnds(y + 3, samples_);
     }
 
     uint8_t* frameRow(int64_t y) const { return frame_.writePtr + static_cast<ptrdiff_t>(y) * frame_.pitch; }
@@ -75,6 +83,7 @@ private:
     const int smoothing_, shown_;
     const Kernels::SmoothToDetail smoothToDetail_;
     const Kernels::DetailToFrame detailToFrame_;
+    const bool loadsAhead_;
     const int16_t threshold_, strength_;
     const int64_t height_;
     const size_t samples_;

@@ -11,15 +11,24 @@ enum class Isa { Scalar, Sse41, Avx2, Avx512 };
 // The stage whose result the frame shows: debug views 1 to 5, then the output.
 enum class ShownStage { Smoothed, Detail, Refined, Cored, Scaled, Output };
 
+// A frame row that a refinement pass loads into the luma scratch on the way,
+// its loads and stores riding along the arithmetic instead of a pass of
+// their own.
+struct LumaAhead {
+    const uint8_t* frameRow = nullptr;  // null: nothing to load
+    int16_t* luma = nullptr;
+};
+
 struct Kernels {
     using LoadLuma = void (*)(const uint8_t* frameRow, int16_t* luma, size_t samples);
     using SmoothToDetail = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
                                     int16_t* smoothed, int16_t* detail, uint8_t* frameRow, size_t samples);
-    // comingRow: the frame row loaded next, fetched into the caches meanwhile
-    // (only read by prefetches, so any row of the frame will do).
+    // comingRow: the next frame row to be loaded after this pass, fetched
+    // into the caches meanwhile (only read by prefetches, so any row of the
+    // frame will do).
     using DetailToFrame = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
-                                   const int16_t* smoothed, uint8_t* frameRow, const uint8_t* comingRow,
-                                   size_t samples, int16_t threshold, int16_t strength);
+                                   const int16_t* smoothed, uint8_t* frameRow, const LumaAhead& ahead,
+                                   const uint8_t* comingRow, size_t samples, int16_t threshold, int16_t strength);
 
     static constexpr int kShownStages = 6;
 
@@ -27,6 +36,9 @@ struct Kernels {
     // indexed by the stage the frame shows.
     struct FrameRows {
         LoadLuma loadLuma;
+        // Whether detailToFrame loads the row ahead (LumaAhead) rather than
+        // loadLuma in a pass of its own: measured per path and layout.
+        bool refinementLoadsAhead;
         // [binomial, box, cross][shown]: the smoothed and detail rows from three
         // luma rows, shown in the frame where Shown is either.
         SmoothToDetail smoothToDetail[3][kShownStages];

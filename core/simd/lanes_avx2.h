@@ -15,6 +15,7 @@ namespace {
 struct Avx2Lanes {
     static constexpr size_t kLanes = 16;
     static constexpr bool kAlignsCheaperThanLoads = false;  // measured
+    static constexpr bool kLoadsAheadOfPackedRows = true;  // measured
     using Vec = __m256i;
     using Narrow = Sse41Lanes;  // a row's odd block
 

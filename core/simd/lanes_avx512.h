@@ -16,6 +16,7 @@ namespace {
 struct Avx512Lanes {
     static constexpr size_t kLanes = 32;
     static constexpr bool kAlignsCheaperThanLoads = true;  // measured
+    static constexpr bool kLoadsAheadOfPackedRows = true;  // measured
     using Vec = __m512i;
     using Narrow = Avx2Lanes;  // the last one to three blocks of a row
 

@@ -42,6 +42,9 @@ struct PortableLanes {
     // Whether the luma cross takes its horizontal neighbours from the vectors on
     // either side (alignLeft, alignRight) rather than from two more loads: measured.
     static constexpr bool kAlignsCheaperThanLoads = false;
+    // Whether the refinement of packed rows also loads the row ahead
+    // (LumaAhead) rather than leaving it to a pass of its own: measured.
+    static constexpr bool kLoadsAheadOfPackedRows = true;
     struct Vec {
         int16_t s[N];
     };

@@ -14,6 +14,7 @@ namespace {
 struct Sse41Lanes {
     static constexpr size_t kLanes = 8;
     static constexpr bool kAlignsCheaperThanLoads = false;  // measured
+    static constexpr bool kLoadsAheadOfPackedRows = false;  // measured
     using Vec = __m128i;
 
     static Vec load(const int16_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }

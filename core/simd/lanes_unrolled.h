@@ -15,6 +15,7 @@ template <class L, size_t N>
 struct UnrolledLanes {
     static constexpr size_t kLanes = L::kLanes * N;
     static constexpr bool kAlignsCheaperThanLoads = L::kAlignsCheaperThanLoads;
+    static constexpr bool kLoadsAheadOfPackedRows = L::kLoadsAheadOfPackedRows;
     using Narrow = L;  // the last blocks of a row
     struct Vec {
         typename L::Vec v[N];

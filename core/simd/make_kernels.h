@@ -21,6 +21,7 @@ template <class L, class Layout>
 constexpr Kernels::FrameRows makeFrameRows() {
     Kernels::FrameRows rows{};
     rows.loadLuma = &loadLumaRow<L, Layout>;
+    rows.refinementLoadsAhead = Layout::kBytesPerSample == 1 || L::kLoadsAheadOfPackedRows;
     fillSmoothToDetail<L, Layout, Smoothing::Binomial>(rows.smoothToDetail[0]);
     fillSmoothToDetail<L, Layout, Smoothing::Box>(rows.smoothToDetail[1]);
     fillSmoothToDetail<L, Layout, Smoothing::Cross>(rows.smoothToDetail[2]);

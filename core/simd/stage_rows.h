@@ -252,7 +252,7 @@ void smoothToDetailRow(const int16_t* up, const int16_t* centre, const int16_t* 
 
 // Asks for the 64-byte line of a frame row that holds sample i, once per
 // line. The frame streams from memory; fetched while a row is computed, it
-// waits in the caches when the row pass loads it.
+// waits in the caches when it is loaded.
 template <class Layout>
 void prefetchFrameLine(const uint8_t* row, size_t i) {
     const size_t byte = i * Layout::kBytesPerSample;
@@ -260,12 +260,13 @@ void prefetchFrameLine(const uint8_t* row, size_t i) {
 }
 
 // refineDetail to storeLuma of one row, from the three detail rows around it
-// and its smoothed row; ends at the stage Shown names.
+// and its smoothed row; ends at the stage Shown names. Loads the row ahead
+// on the way when there is one.
 template <class L, class Layout, ShownStage Shown>
 [[gnu::flatten]]
 void detailToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* down, const int16_t* smoothed,
-                      uint8_t* frameRow, const uint8_t* comingRow, size_t samples, int16_t threshold,
-                      int16_t strength) {
+                      uint8_t* frameRow, const LumaAhead& ahead, const uint8_t* comingRow, size_t samples,
+                      int16_t threshold, int16_t strength) {
     auto fn = [&]<class V>(size_t i) {
         prefetchFrameLine<Layout>(comingRow, i);
         auto r = refineDetail<V>(up, centre, down, i);
@@ -276,7 +277,12 @@ void detailToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* d
         if constexpr (Shown == ShownStage::Scaled) return storeLuma<V, Layout>(frameRow, i, plus128<V>(scaled));
         recombineLuma<V, Layout>(frameRow, i, V::load(smoothed + i), scaled);
     };
-    forEachSpan<L>(0, samples, fn);
+    if (ahead.frameRow == nullptr) return forEachSpan<L>(0, samples, fn);
+    auto loading = [&]<class V>(size_t i) {
+        V::store(ahead.luma + i, loadLuma<V, Layout>(ahead.frameRow, i));
+        fn.template operator()<V>(i);
+    };
+    forEachSpan<L>(0, samples, loading);
 }
 
 }  // namespace

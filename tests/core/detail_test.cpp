@@ -100,7 +100,7 @@ TEST_P(DetailRow, EachViewOfOneSample) {
                              View{ShownStage::Scaled, ref::plus128(c.scaled)}, View{ShownStage::Output, c.output}}) {
             std::uint8_t frame[16] = {};
             k.packed.detailToFrame[static_cast<int>(v.shown)](detail[0] + 8, detail[1] + 8, detail[2] + 8, smooth,
-                                                               frame, frame, 8, static_cast<std::int16_t>(c.threshold4),
+                                                               frame, LumaAhead{}, frame, 8, static_cast<std::int16_t>(c.threshold4),
                                                                static_cast<std::int16_t>(c.strength));
             EXPECT_EQ(frame[2 * kX], v.expected) << "view " << static_cast<int>(v.shown) + 1;
         }

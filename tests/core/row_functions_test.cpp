@@ -101,7 +101,16 @@ struct Round {
     Outputs detailToFrame(const Kernels::FrameRows& rows, int shown) {
         Outputs out{{}, {}, frame};
         rows.detailToFrame[shown](up.data(), centre.data(), down.data(), smoothed.data(), out.frame.data() + 1,
-                                  frame.data(), samples, threshold, strength);
+                                  LumaAhead{}, frame.data(), samples, threshold, strength);
+        return out;
+    }
+    // detailToFrame loading the row ahead on the way: the frame row as it was
+    // before the pass, into outA (its samples returned in `smoothed`).
+    Outputs detailToFrameLoadingAhead(const Kernels::FrameRows& rows, int shown) {
+        Outputs out{{}, {}, frame};
+        rows.detailToFrame[shown](up.data(), centre.data(), down.data(), smoothed.data(), out.frame.data() + 1,
+                                  LumaAhead{frameRow(), outA.data()}, frame.data(), samples, threshold, strength);
+        out.smoothed.assign(outA.data(), outA.data() + samples);
         return out;
     }
     Outputs loadLuma(const Kernels::FrameRows& rows) {
@@ -190,6 +199,10 @@ TEST_P(RowFunctions, MatchTheReferenceOnTheRowsOfTheRowPass) {
         };
         for (int shown = static_cast<int>(ShownStage::Refined); shown < Kernels::kShownStages; ++shown) {
             const std::string what = std::string("detailToFrame to ") + kShownNames[shown];
+            const Outputs loading = r.detailToFrameLoadingAhead(rows, shown);
+            ASSERT_EQ(loading.frame, r.detailToFrame(rows, shown).frame) << what << ", loading the row ahead";
+            for (std::ptrdiff_t i = 0; i < n; ++i)
+                ASSERT_EQ(loading.smoothed[i], frameRow[i * step]) << what << ", row ahead sample " << i;
             expectFrame(r.detailToFrame(rows, shown), [&](std::ptrdiff_t i) {
                 const int refined = refinedAt(i);
                 const int cored = ref::cored(refined, r.threshold);
@@ -228,6 +241,8 @@ TEST_P(RowFunctions, MatchTheirPortableTwinOnAnyValues) {
             if (of(k).detailToFrame[shown]) {
                 ASSERT_EQ(r.detailToFrame(of(k), shown), r.detailToFrame(of(twin), shown))
                     << "detailToFrame to " << kShownNames[shown];
+                ASSERT_EQ(r.detailToFrameLoadingAhead(of(k), shown), r.detailToFrameLoadingAhead(of(twin), shown))
+                    << "detailToFrame to " << kShownNames[shown] << ", loading the row ahead";
             }
         }
     }
