@@ -71,12 +71,17 @@ def operation_class(insn):
 
 
 def main_loop(insns, register, lanes):
-    best = None
+    backward = []
     for address, insn in insns:
         jump = re.match(r"j\w+\s+([0-9a-f]+)", insn)
-        if not jump or int(jump.group(1), 16) >= address:
+        if jump and int(jump.group(1), 16) < address:
+            backward.append((int(jump.group(1), 16), address))
+    best = None
+    for start, end in backward:
+        # Innermost loops only: a jump back that spans another loop is not a loop body.
+        if any(start <= s and e < end for s, e in backward if (s, e) != (start, end)):
             continue
-        body = [i for a, i in insns if int(jump.group(1), 16) <= a <= address]
+        body = [i for a, i in insns if start <= a <= end]
         wider = [r for r, n in (("zmm", 32), ("ymm", 16)) if n > lanes]
         if register in " ".join(body) and not any(r in i for i in body for r in wider):
             if best is None or len(body) > len(best):
