@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "interrupts.h"
 #include "message_text.h"
@@ -251,13 +250,12 @@ void OutputFile::write(const void* data, std::size_t size) {
     write(&piece, 1);
 }
 
-void OutputFile::write(const iovec* pieces, std::size_t count) {
-    std::vector<iovec> left(pieces, pieces + count);
+void OutputFile::write(iovec* pieces, std::size_t count) {
     std::size_t first = 0;
-    while (first < left.size() && left[first].iov_len == 0) ++first;
-    while (first < left.size()) {
-        const int batch = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
-        const ssize_t wrote = writev(fd_, left.data() + first, batch);
+    while (first < count && pieces[first].iov_len == 0) ++first;
+    while (first < count) {
+        const int batch = static_cast<int>(std::min<std::size_t>(count - first, IOV_MAX));
+        const ssize_t wrote = writev(fd_, pieces + first, batch);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
             if (wrote == 0) errno = EIO;  // nothing taken of a piece that is not empty
@@ -265,10 +263,10 @@ void OutputFile::write(const iovec* pieces, std::size_t count) {
         }
         // Pass over what went out; a piece written in part goes on from where it stopped.
         auto done = static_cast<std::size_t>(wrote);
-        while (first < left.size() && done >= left[first].iov_len) done -= left[first++].iov_len;
-        if (first < left.size()) {
-            left[first].iov_base = static_cast<char*>(left[first].iov_base) + done;
-            left[first].iov_len -= done;
+        while (first < count && done >= pieces[first].iov_len) done -= pieces[first++].iov_len;
+        if (first < count) {
+            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + done;
+            pieces[first].iov_len -= done;
         }
     }
 }

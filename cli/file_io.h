@@ -86,7 +86,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(const void* data, std::size_t size);      // throws RunError
-    void write(const iovec* pieces, std::size_t count);  // in order, as few writes as it takes; throws RunError
+    // In order, as few writes as it takes; the pieces are used up (advanced
+    // past what went out). Throws RunError.
+    void write(iovec* pieces, std::size_t count);
     void commit();                                       // throws RunError
 
 private:

@@ -33,7 +33,10 @@ constexpr const char* kConvertHint = "before -f yuv4mpegpipe";
 // The tags of a header or FRAME line without its '\n'. A CR before the
 // newline and trailing spaces are dropped, as ffmpeg does; a tag repeated
 // with another value is refused, since which one counts would be a guess.
-std::vector<std::string_view> splitTags(std::string_view text, const std::string& where) {
+// `where()` names the line in a refusal; it is only called then, so that a
+// plain FRAME line costs no message.
+template <class Where>
+std::vector<std::string_view> splitTags(std::string_view text, Where where) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
     std::vector<std::string_view> tags;
     if (text.empty()) return tags;
@@ -42,11 +45,11 @@ std::vector<std::string_view> splitTags(std::string_view text, const std::string
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
         const std::string_view tag = text.substr(start, end - start);
-        if (tag.empty()) throw RunError{where + " has an empty tag (two spaces in a row)"};
+        if (tag.empty()) throw RunError{where() + " has an empty tag (two spaces in a row)"};
         const auto key = static_cast<unsigned char>(tag[0]);
         if (key != 'X' && key < seen.size()) {
             if (!seen[key].empty() && seen[key] != tag)
-                throw RunError{where + " gives " + printable(tag.substr(0, 1)) + " twice, as " + inQuotes(seen[key]) +
+                throw RunError{where() + " gives " + printable(tag.substr(0, 1)) + " twice, as " + inQuotes(seen[key]) +
                                " and " + inQuotes(tag) + "; keep one"};
             seen[key] = tag;
         }
@@ -122,7 +125,7 @@ StreamFormat parseY4mHeader(const std::string& line) {
     std::optional<std::uint32_t> width, height;
     std::optional<double> frameRate;
     const ColourSpace* colour = &kColourSpaces[3];  // 4:2:0 when the header names none
-    for (const std::string_view tag : splitTags(text, "YUV4MPEG2 header")) {
+    for (const std::string_view tag : splitTags(text, [] { return std::string("YUV4MPEG2 header"); })) {
         const std::string_view value = tag.substr(1);
         switch (tag[0]) {
             case 'W': width = parseDimension(value, "width"); break;
@@ -154,7 +157,7 @@ void checkY4mFrameLine(const std::string& line, unsigned long long frameNumber) 
     text.remove_suffix(1);
     text.remove_prefix(sizeof kY4mFrameTag - 1);
     if (!text.empty() && text[0] == ' ') text.remove_prefix(1);  // the space before the first tag
-    const std::string where = "the FRAME line of frame " + std::to_string(frameNumber);
+    const auto where = [&] { return "the FRAME line of frame " + std::to_string(frameNumber); };
     for (const std::string_view tag : splitTags(text, where)) {
         if (tag[0] != 'I' && tag[0] != 'X')
             throw RunError{"frame " + std::to_string(frameNumber) + " has an unknown FRAME tag " + inQuotes(tag)};
