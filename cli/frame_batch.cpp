@@ -12,10 +12,14 @@ constexpr std::size_t kFrameOverhead = sizeof(std::size_t) + 8;
 
 }  // namespace
 
-FrameBatch::FrameBatch(std::size_t capacity, std::size_t frameBytes, std::size_t cleaned)
-    : capacity_(capacity), frameBytes_(frameBytes), cleaned_(cleaned), pictures_(new std::uint8_t[capacity * frameBytes]) {
-    lineEnds_.reserve(capacity);
-    sources_.reserve(capacity);
+FrameBatch::FrameBatch(const StreamFormat& format)
+    : capacity_(framesFor(format.frameBytes)),
+      frameBytes_(format.frameBytes),
+      cleaned_(cleanedBytes(format)),
+      pictures_(new std::uint8_t[capacity_ * frameBytes_]),
+      pieces_(3 * capacity_) {
+    lineEnds_.reserve(capacity_);
+    sources_.reserve(capacity_);
 }
 
 std::size_t FrameBatch::framesFor(std::size_t frameBytes) {
@@ -46,18 +50,19 @@ void FrameBatch::fetch(const FrameReader& reader) {
 }
 
 void FrameBatch::release(FrameReader& reader) const {
-    if (size_ > 0 && sources_[size_ - 1] != pictures_.get() + (size_ - 1) * frameBytes_)
-        reader.release(sources_[size_ - 1] + frameBytes_);
+    if (size_ > 0 && sources_[size_ - 1] != picture(size_ - 1)) reader.release(sources_[size_ - 1] + frameBytes_);
 }
 
-std::size_t FrameBatch::frameOutput(std::size_t i, iovec* pieces) {
+std::span<iovec> FrameBatch::gatherOutput() {
     std::size_t count = 0;
-    const std::string_view line = frameLine(i);
-    if (!line.empty()) pieces[count++] = iovec{const_cast<char*>(line.data()), line.size()};
-    const bool together = sources_[i] == picture(i) || cleaned_ == frameBytes_;
-    pieces[count++] = iovec{picture(i), together ? frameBytes_ : cleaned_};
-    if (!together) pieces[count++] = iovec{const_cast<std::uint8_t*>(sources_[i]) + cleaned_, frameBytes_ - cleaned_};
-    return count;
+    for (std::size_t i = 0; i < size_; ++i) {
+        const std::string_view line = frameLine(i);
+        if (!line.empty()) pieces_[count++] = iovec{const_cast<char*>(line.data()), line.size()};
+        const bool together = sources_[i] == picture(i) || cleaned_ == frameBytes_;
+        pieces_[count++] = iovec{picture(i), together ? frameBytes_ : cleaned_};
+        if (!together) pieces_[count++] = iovec{const_cast<std::uint8_t*>(sources_[i]) + cleaned_, frameBytes_ - cleaned_};
+    }
+    return {pieces_.data(), count};
 }
 
 std::string_view FrameBatch::frameLine(std::size_t i) const {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frame_reader.h"
-
-struct iovec;
+#include "stream_format.h"
 
 namespace quillane::cli {
 
@@ -18,9 +20,9 @@ namespace quillane::cli {
 // that many tiny frames cost one hand-off between threads, not one each.
 class FrameBatch {
 public:
-    // Room for `capacity` pictures of `frameBytes` bytes, of which the first
-    // `cleaned` are read into the batch (cleanedBytes); throws std::bad_alloc.
-    FrameBatch(std::size_t capacity, std::size_t frameBytes, std::size_t cleaned);
+    // Room for framesFor(format.frameBytes) pictures, of which the first
+    // cleanedBytes(format) bytes are read into the batch; throws std::bad_alloc.
+    explicit FrameBatch(const StreamFormat& format);
 
     // How many frames a batch holds: as many as fit in kBatchBytes, at least one.
     static std::size_t framesFor(std::size_t frameBytes);
@@ -38,12 +40,15 @@ public:
     std::size_t size() const { return size_; }
     // Picture i, read into the batch as far as it is cleaned.
     std::uint8_t* picture(std::size_t i) { return pictures_.get() + i * frameBytes_; }
-    std::string_view frameLine(std::size_t i) const;
-    // Frame i as it is to be written, FRAME line included: up to three pieces,
-    // the rest of the picture where the input holds it when it could stay there.
-    std::size_t frameOutput(std::size_t i, iovec* pieces);
+    const std::uint8_t* picture(std::size_t i) const { return pictures_.get() + i * frameBytes_; }
+    // The batch as it is to be written, FRAME lines included, in pieces for
+    // one gathering write (OutputFile::write uses them up): a picture's
+    // uncleaned rest goes out from where the input holds it, if it stayed there.
+    std::span<iovec> gatherOutput();
 
 private:
+    std::string_view frameLine(std::size_t i) const;
+
     std::size_t capacity_, frameBytes_, cleaned_, size_ = 0;
     // Not cleared: every byte is read in before it is used, and untouched
     // memory costs nothing while the workers take turns to make theirs.
@@ -52,6 +57,7 @@ private:
     std::string lines_;                 // the FRAME lines one after another
     std::vector<std::size_t> lineEnds_;  // where each ends in lines_
     std::string line_;                  // the line being read
+    std::vector<iovec> pieces_;         // up to three a frame, for gatherOutput
 };
 
 }  // namespace quillane::cli

@@ -44,13 +44,12 @@ std::optional<std::uint64_t> FrameReader::expectedFrames() const {
     const std::uint64_t perFrame = format_.frameBytes + (format_.framed ? kFrameStartBytes : 0);
     const std::uint64_t body = static_cast<std::uint64_t>(size) - std::min<std::uint64_t>(size, format_.header.size());
     const std::uint64_t all = body / perFrame;
-    const std::uint64_t left = all - std::min(all, start_);
+    const std::uint64_t left = all - std::min(all, framesRead_);
     return remaining_ ? std::min(left, *remaining_) : left;
 }
 
 void FrameReader::restrictTo(std::uint64_t start, std::uint64_t count) {
     skipFrames(start);
-    start_ = start;
     remaining_ = count;
 }
 
@@ -118,15 +117,11 @@ const std::uint8_t* FrameReader::next(std::string& frameLine, std::uint8_t* buff
     return picture;
 }
 
-bool FrameReader::read(std::string& frameLine, std::uint8_t* picture) {
-    const std::uint8_t* at = next(frameLine, picture);
-    if (at != nullptr && at != picture) copy(at, picture, format_.frameBytes);
-    return at != nullptr;
-}
-
 bool FrameReader::read(Frame& frame) {
     frame.bytes.resize(format_.frameBytes);
-    return read(frame.frameLine, frame.bytes.data());
+    const std::uint8_t* at = next(frame.frameLine, frame.bytes.data());
+    if (at != nullptr && at != frame.bytes.data()) copy(at, frame.bytes.data(), format_.frameBytes);
+    return at != nullptr;
 }
 
 }  // namespace quillane::cli

@@ -27,7 +27,8 @@ public:
     FrameReader(InputFile& input, std::optional<RawGeometry> raw);
 
     const StreamFormat& format() const { return format_; }
-    // How many frames the reads will give, judged by the size of a regular input file.
+    // How many frames the reads from here will give, judged by the size of a
+    // regular input file.
     std::optional<std::uint64_t> expectedFrames() const;
 
     // Passes over the first `start` frames without reading their pictures
@@ -38,18 +39,17 @@ public:
     // True when no frame is left to read; throws RunError on a read error.
     bool atEnd() { return (remaining_ && *remaining_ == 0) || input_.atEnd(); }
 
-    // Reads the next frame: its FRAME line (left empty for raw input) and
-    // format().frameBytes picture bytes. false at the end of the input.
-    bool read(std::string& frameLine, std::uint8_t* picture);
-    // The same, leaving the picture where the input holds it when it can
-    // (InputFile::view), else reading it into `buffer`: where the picture
-    // is, or null at the end of the input.
+    // Reads the next frame's FRAME line (left empty for raw input) and
+    // leaves its format().frameBytes picture bytes where the input holds
+    // them when it can (InputFile::view), else reads them into `buffer`:
+    // where the picture is, or null at the end of the input.
     const std::uint8_t* next(std::string& frameLine, std::uint8_t* buffer);
     // Copies part of a picture that next left in the input (InputFile::copy).
     void copy(const std::uint8_t* at, std::uint8_t* buffer, std::size_t size) const { input_.copy(at, buffer, size); }
     // Done with the pictures next left in the input before `end` (InputFile::release).
     void release(const std::uint8_t* end) { input_.release(end); }
-    // The same into a Frame, whose buffer is sized once by the first call.
+    // The next frame into a Frame, whose buffer is sized once by the first
+    // call; false at the end of the input.
     bool read(Frame& frame);
 
 private:
@@ -60,7 +60,6 @@ private:
     InputFile& input_;
     StreamFormat format_;
     std::uint64_t framesRead_ = 0;   // the number of the next frame, counted from the start of the input
-    std::uint64_t start_ = 0;
     std::optional<std::uint64_t> remaining_;  // frames left to give under restrictTo
 };
 

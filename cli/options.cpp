@@ -109,7 +109,6 @@ std::string settingsRefusal(const Options& o, const GivenSettings& given) {
 
 // Reads one option's value into `o`; an error line, or empty when it is taken.
 std::string applyOption(std::string_view name, const std::string& v, Options& o, GivenSettings& given) {
-    const std::string option(name);
     if (name == "--raw") {
         std::uint32_t w = 0, h = 0;
         if (!parseGeometry(v, w, h)) return "--raw takes WIDTHxHEIGHT with both at least 1, not " + inQuotes(v);
@@ -156,7 +155,7 @@ std::string applyOption(std::string_view name, const std::string& v, Options& o,
     } else if (name == "-o") {
         o.output = v;
     } else {
-        return "unknown option " + option;
+        return "unknown option " + std::string(name);  // a table entry without a branch here
     }
     return {};
 }

@@ -18,16 +18,12 @@ namespace {
 
 std::string mebibytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; }
 
-// A batch on its way from input to output, with its pieces in order for one
-// gathering write.
+// A batch on its way from input to output.
 struct BatchSlot {
-    explicit BatchSlot(const StreamFormat& format)
-        : batch(FrameBatch::framesFor(format.frameBytes), format.frameBytes, cleanedBytes(format)),
-          output(3 * FrameBatch::framesFor(format.frameBytes)) {}
+    explicit BatchSlot(const StreamFormat& format) : batch(format) {}
 
     FrameBatch batch;
-    std::vector<iovec> output;
-    std::size_t pieces = 0;
+    std::span<iovec> output;  // its pieces, once cleaned
     std::uint64_t number = 0;
     bool waiting = false;  // cleaned, and not yet written
 };
@@ -74,11 +70,8 @@ public:
             for (BatchSlot* slot; (slot = take(buffers, readFailure)) != nullptr;) {
                 FrameBatch& batch = slot->batch;
                 batch.fetch(reader_);
-                slot->pieces = 0;
-                for (std::size_t i = 0; i < batch.size(); ++i) {
-                    buffers->cleaner.clean(batch.picture(i));
-                    slot->pieces += batch.frameOutput(i, slot->output.data() + slot->pieces);
-                }
+                for (std::size_t i = 0; i < batch.size(); ++i) buffers->cleaner.clean(batch.picture(i));
+                slot->output = batch.gatherOutput();
                 handIn(*slot);
                 if (readFailure) {
                     awaitWritten(*slot);  // the frames before the failure go out first
@@ -166,7 +159,7 @@ private:
             lock.unlock();
             // Only the writing worker writes, so the output needs no lock of its own.
             try {
-                output_.write(next->output.data(), next->pieces);
+                output_.write(next->output.data(), next->output.size());
                 next->batch.release(reader_);
                 for (std::size_t i = 0; i < next->batch.size(); ++i) progress_.frameDone();
             } catch (...) {
