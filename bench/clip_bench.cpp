@@ -1,5 +1,6 @@
-// processFrame alone over every frame of a clip held in memory, on one
-// thread: the bare core that the command is held against on the same frames.
+// The command's cleaner alone over every frame of a clip held in memory, on
+// one thread: the bare core that the command is held against on the same
+// frames.
 //
 //   clip_bench CLIP [PASSES] [ISA]
 //
@@ -14,9 +15,9 @@
 
 #include "file_io.h"
 #include "filter_settings.h"
+#include "frame_cleaner.h"
 #include "frame_reader.h"
 #include "isa_choice.h"
-#include "process_frame.h"
 
 using namespace quillane;
 using namespace quillane::cli;
@@ -38,16 +39,11 @@ int main(int argc, char** argv) {
         const StreamFormat& format = reader.format();
         std::vector<Frame> frames;
         for (Frame frame; reader.read(frame);) frames.push_back(frame);
-        RowScratch scratch;
-        if (!scratch.create(format.width)) throw RunError{"out of memory"};
-        const FilterSettings settings;  // the defaults, as the command runs them
-        const std::int32_t rowBytes = format.layout == FrameLayout::Planar ? format.width : 2 * format.width;
+        FrameCleaner cleaner(format, FilterSettings{}, kernelsFor(*isa));  // the defaults, as the command runs them
         double best = 0;
         for (int pass = 0; pass < passes; ++pass) {
             const auto start = std::chrono::steady_clock::now();
-            for (Frame& frame : frames)
-                processFrame(FrameView{frame.bytes.data(), rowBytes, format.width, format.height, format.layout},
-                             settings, kernelsFor(*isa), scratch);
+            for (Frame& frame : frames) cleaner.clean(frame.bytes.data());
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             if (pass == 0 || took.count() < best) best = took.count();
         }

@@ -1,7 +1,8 @@
 // The stages run row by row as soon as the rows they read exist: row t is
-// loaded at step t, smoothed and differenced at step t + 1 (it needs row
-// t + 1) and refined to the frame at step t + 2 (it needs the detail of row
-// t + 1). Every row a stage reads was written moments before and is still in
+// loaded at step t (from row 3 on, on most paths, at step t - 1 by the
+// refinement of row t - 3), smoothed and differenced at step t + 1 (it needs
+// row t + 1) and refined to the frame at step t + 2 (it needs the detail of
+// row t + 1). Every row a stage reads was written moments before and is still in
 // cache, and no signal keeps more than three rows. A debug view ends the
 // chain of stages inside the row function that computes the stage it shows.
 
@@ -12,8 +13,9 @@
 namespace quillane {
 namespace {
 
-ShownStage shownStage(int32_t debug) {
-    return debug >= 1 && debug <= 5 ? static_cast<ShownStage>(debug - 1) : ShownStage::Output;
+// The stage the frame shows, as an index of the row tables.
+int shownIndex(int32_t debug) {
+    return debug >= 1 && debug <= 5 ? debug - 1 : static_cast<int>(ShownStage::Output);
 }
 
 // Settings enter the lanes as their low 16 bits.
@@ -27,10 +29,8 @@ public:
     RowPass(const FrameView& frame, const FilterSettings& settings, const Kernels& kernels, RowScratch& scratch)
         : frame_(frame),
           rows_(frame.layout == FrameLayout::Planar ? kernels.planar : kernels.packed),
-          smoothing_(smoothingIndex(settings.type)),
-          shown_(static_cast<int>(shownStage(settings.debug))),
-          smoothToDetail_(rows_.smoothToDetail[smoothing_][shown_]),
-          detailToFrame_(rows_.detailToFrame[shown_]),
+          smoothToDetail_(rows_.smoothToDetail[smoothingIndex(settings.type)][shownIndex(settings.debug)]),
+          detailToFrame_(rows_.detailToFrame[shownIndex(settings.debug)]),
           loadsAhead_(detailToFrame_ != nullptr && rows_.refinementLoadsAhead),
           threshold_(laneValue(settings.threshold4)),
           strength_(laneValue(settings.strength)),
@@ -40,8 +40,9 @@ public:
           smoothedRows_(scratch.smoothedRows(), scratch.strideSamples(), height_),
           detailRows_(scratch.detailRows(), scratch.strideSamples(), height_) {}
 
-    // Rows from 3 on are loaded by the refinement two steps before theirs,
-    // where the frame shows a stage that refines and the path does so.
+    // Rows from 3 on are loaded a step early, by the refinement of the row
+    // three above, where the frame shows a stage that refines and the path
+    // loads ahead.
     void run() {
         for (int64_t t = 0; t < height_ + 2; ++t) {
             if (t < height_ && !(loadsAhead_ && t >= 3)) loadLuma(t);
@@ -80,7 +81,6 @@ private:
 
     const FrameView& frame_;
     const Kernels::FrameRows& rows_;
-    const int smoothing_, shown_;
     const Kernels::SmoothToDetail smoothToDetail_;
     const Kernels::DetailToFrame detailToFrame_;
     const bool loadsAhead_;
