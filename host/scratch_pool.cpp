@@ -19,10 +19,4 @@ ScratchPool::Lease ScratchPool::acquire() {
     return Lease(set.scratch, set.inUse);
 }
 
-size_t ScratchPool::reservedBytes() const {
-    size_t bytes = 0;
-    for (const Set& set : sets_) bytes += set.scratch.reservedBytes();
-    return bytes;
-}
-
 }  // namespace quillane

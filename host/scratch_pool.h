@@ -38,8 +38,6 @@ public:
 
     Lease acquire();
 
-    size_t reservedBytes() const;
-
 private:
     struct Set {
         RowScratch scratch;
