@@ -62,24 +62,19 @@ protected:
             EXPECT_EQ(shown.pixels, expected.pixels);
         }
     }
-    void expectTilesMatchCleanRuns(const std::string& sheetFile, std::uint32_t width, std::uint32_t height,
-                                   const std::string& options, const std::string& input, std::uint64_t frame,
-                                   const std::string& raw = "") {
-        expectTilesMatchCleanRuns(sheetFile, cli::CropRegion{width, height, 0, 0}, options, input, frame, raw);
-    }
 };
 
 TEST_F(PreviewCommand, TilesShowTheInputTheOutputAndEachDebugView) {
     ASSERT_EQ(run("make_sample 45x20 3 in.y4m").status, 0);
     const std::string settings = "--strength 20 --threshold 2.5 --type 1";
     ASSERT_EQ(run("quillane preview --quiet in.y4m --frame 2 -o sheet.png " + settings).status, 0);
-    expectTilesMatchCleanRuns("sheet.png", 45, 20, settings, "in.y4m", 2);
+    expectTilesMatchCleanRuns("sheet.png", {45, 20}, settings, "in.y4m", 2);
 }
 
 TEST_F(PreviewCommand, WorksOnRawInputWithTheDefaultSheetName) {
     ASSERT_EQ(run("make_sample 32x12 2 in.yuy2").status, 0);
     ASSERT_EQ(run("quillane preview --quiet --raw 32x12 in.yuy2").status, 0);
-    expectTilesMatchCleanRuns("preview.png", 32, 12, "", "in.yuy2", 0, "32x12");
+    expectTilesMatchCleanRuns("preview.png", {32, 12}, "", "in.yuy2", 0, "32x12");
 }
 
 TEST_F(PreviewCommand, FrameBeyondTheEndLeavesNoSheet) {

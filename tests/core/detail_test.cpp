@@ -74,12 +74,7 @@ TEST(DetailPath, EachStageOnOneSampleInTheReference) {
     }
 }
 
-class DetailRow : public ::testing::TestWithParam<Isa> {
-protected:
-    void SetUp() override {
-        if (!isaAvailable(GetParam())) GTEST_SKIP() << "path " << isaName(GetParam()) << " is not available";
-    }
-};
+using DetailRow = test::PathTest;
 
 // The detail row of every path writes each stage's value as its view encodes it.
 TEST_P(DetailRow, EachViewOfOneSample) {
@@ -107,8 +102,7 @@ TEST_P(DetailRow, EachViewOfOneSample) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DetailRow, ::testing::Values(Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512),
-                         test::isaParamName);
+INSTANTIATE_TEST_SUITE_P(Paths, DetailRow, test::kEveryPath, test::isaParamName);
 
 }  // namespace
 }  // namespace quillane

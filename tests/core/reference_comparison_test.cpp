@@ -30,13 +30,8 @@ std::string firstDifference(const std::vector<std::uint8_t>& got, const std::vec
     return "no difference";
 }
 
-class MatchesReference : public ::testing::TestWithParam<Isa> {
+class MatchesReference : public test::PathTest {
 protected:
-    void SetUp() override {
-        if (!isaAvailable(GetParam()))
-            GTEST_SKIP() << "path " << isaName(GetParam()) << " is not available on this build or processor";
-    }
-
     // Cleans the frame and the same luma as a planar plane (at its own pitch,
     // one byte off alignment) with `scratch`, and expects the reference's bytes.
     void expectReference(const Yuy2Frame& input, const FilterSettings& s, RowScratch& scratch) {
@@ -160,8 +155,7 @@ TEST_P(MatchesReference, EveryViewWithScratchReusedFromCaseToCase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, MatchesReference,
-                         ::testing::Values(Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512), test::isaParamName);
+INSTANTIATE_TEST_SUITE_P(Paths, MatchesReference, test::kEveryPath, test::isaParamName);
 
 }  // namespace
 }  // namespace quillane

@@ -62,13 +62,7 @@ std::int16_t anySample(std::mt19937& rng) {
 
 const char* const kShownNames[] = {"smoothed", "detail", "refined", "cored", "scaled", "output"};
 
-class RowFunctions : public ::testing::TestWithParam<Isa> {
-protected:
-    void SetUp() override {
-        if (!isaAvailable(GetParam()))
-            GTEST_SKIP() << "path " << isaName(GetParam()) << " is not available on this build or processor";
-    }
-};
+using RowFunctions = test::PathTest;
 
 // One row function's outputs: the smoothed and detail rows' data and the frame bytes.
 struct Outputs {
@@ -290,8 +284,7 @@ TEST_P(RowFunctions, ViewEncodingsKeepTheLowByteWithoutClamping) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RowFunctions, ::testing::Values(Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512),
-                         test::isaParamName);
+INSTANTIATE_TEST_SUITE_P(Paths, RowFunctions, test::kEveryPath, test::isaParamName);
 
 }  // namespace
 }  // namespace quillane

@@ -58,16 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The frame as the reference filter leaves it.
     std::vector<std::uint8_t> reference = original;
-    const int processed = static_cast<int>(width / 8 * 8);
-    if (processed > 0) {
-        quillane::reference::Plane luma(processed, static_cast<int>(height));
-        for (int y = 0; y < luma.height(); ++y)
-            for (int x = 0; x < processed; ++x) luma.at(x, y) = original[y * pitch + 2 * x];
-        const auto shown = quillane::reference::shownLuma(
-            quillane::reference::runStages(luma, settings.strength, settings.threshold4, settings.type), settings.debug);
-        for (int y = 0; y < luma.height(); ++y)
-            for (int x = 0; x < processed; ++x) reference[y * pitch + 2 * x] = static_cast<std::uint8_t>(shown.at(x, y));
-    }
+    quillane::reference::filterPackedFrame(reference.data(), static_cast<std::ptrdiff_t>(pitch), static_cast<int>(width),
+                                           static_cast<int>(height), settings.strength, settings.threshold4,
+                                           settings.type, settings.debug);
 
     RowScratch scratch;
     if (!scratch.create(width)) std::abort();

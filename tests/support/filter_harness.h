@@ -27,15 +27,9 @@ inline void runFilter(Yuy2Frame& frame, const FilterSettings& settings, const Ke
 // replaced by the output or the view settings.debug selects, all else as it was.
 inline Yuy2Frame referenceFrame(const Yuy2Frame& input, const FilterSettings& settings) {
     Yuy2Frame out(input);
-    const int width = static_cast<int>(input.width() / 8 * 8), height = static_cast<int>(input.height());
-    if (width == 0) return out;
-    reference::Plane luma(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) luma.at(x, y) = input.luma(x, y);
-    const reference::Plane shown = reference::shownLuma(
-        reference::runStages(luma, settings.strength, settings.threshold4, settings.type), settings.debug);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) out.luma(x, y) = static_cast<std::uint8_t>(shown.at(x, y));
+    reference::filterPackedFrame(out.row(0), static_cast<std::ptrdiff_t>(out.pitch()), static_cast<int>(out.width()),
+                                 static_cast<int>(out.height()), settings.strength, settings.threshold4, settings.type,
+                                 settings.debug);
     return out;
 }
 
@@ -60,6 +54,17 @@ inline std::vector<std::vector<int>> lumaRows(const Yuy2Frame& frame) {
         for (std::uint32_t x = 0; x < frame.width(); ++x) rows[y][x] = frame.luma(x, y);
     return rows;
 }
+
+// A suite run on every path, each skipped where this build or processor
+// lacks it: INSTANTIATE_TEST_SUITE_P(Paths, Suite, test::kEveryPath, test::isaParamName).
+class PathTest : public ::testing::TestWithParam<Isa> {
+protected:
+    void SetUp() override {
+        if (!isaAvailable(GetParam()))
+            GTEST_SKIP() << "path " << isaName(GetParam()) << " is not available on this build or processor";
+    }
+};
+inline const auto kEveryPath = ::testing::Values(Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512);
 
 // A gtest-friendly name for a path parameter ("sse4.1" -> "sse41").
 inline std::string isaParamName(const ::testing::TestParamInfo<Isa>& info) {

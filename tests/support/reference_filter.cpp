@@ -161,4 +161,17 @@ Plane shownLuma(const Stages& stages, int debug) {
     }
 }
 
+void filterPackedFrame(std::uint8_t* frame, std::ptrdiff_t pitch, int width, int height, int strength,
+                       int threshold4, int type, int debug) {
+    const int processed = width / 8 * 8;
+    if (processed == 0) return;
+    const auto luma = [&](int x, int y) -> std::uint8_t& { return frame[y * pitch + 2 * x]; };
+    const Plane shown = shownLuma(
+        runStages(eachSample(processed, height, [&](int x, int y) { return int{luma(x, y)}; }), strength, threshold4,
+                  type),
+        debug);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < processed; ++x) luma(x, y) = static_cast<std::uint8_t>(shown.at(x, y));
+}
+
 }  // namespace quillane::reference

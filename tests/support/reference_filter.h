@@ -5,6 +5,8 @@
 // includes nothing of the core, so a fault in a lane type or a row function
 // cannot hide in it too.
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace quillane::reference {
@@ -68,5 +70,11 @@ Stages runStages(const Plane& luma, int strength, int threshold4, int type);
 
 // The byte each pixel's luma becomes: the output, or the view debug 1..5 selects.
 Plane shownLuma(const Stages& stages, int debug);
+
+// A packed YUY2 frame (luma in the even bytes, rows `pitch` bytes apart) as
+// the filter leaves it: the luma of pixels 0..8n-1 replaced by shownLuma,
+// every other byte as it was.
+void filterPackedFrame(std::uint8_t* frame, std::ptrdiff_t pitch, int width, int height, int strength,
+                       int threshold4, int type, int debug);
 
 }  // namespace quillane::reference
