@@ -198,16 +198,16 @@ void walkWithPairSums(size_t samples, At at, Step step) {
     const auto end = static_cast<ptrdiff_t>(samples);
     auto here = at(0);
     auto pairs = L::add(L::alignLeft(at(-kLanes), here), here);
+    auto pairsWith = [&](typename L::Vec after) { return L::add(L::alignLeft(here, after), after); };
     ptrdiff_t i = 0;
-    for (;; i += kLanes) {
-        const bool last = i + kLanes >= end;
-        const auto after = at(last ? end : i + kLanes);
-        const auto pairsAfter = L::add(L::alignLeft(here, after), after);
+    for (; i + kLanes < end; i += kLanes) {
+        const auto after = at(i + kLanes);
+        const auto pairsAfter = pairsWith(after);
         step(i, pairs, L::alignRight(pairs, pairsAfter));
-        if (last) return;
         here = after;
         pairs = pairsAfter;
     }
+    step(i, pairs, L::alignRight(pairs, pairsWith(at(end))));
 }
 
 // smoothLuma and computeDetail of one row, from the luma rows around it, into
@@ -278,8 +278,11 @@ void detailToFrameRow(const int16_t* up, const int16_t* centre, const int16_t* d
         recombineLuma<V, Layout>(frameRow, i, V::load(smoothed + i), scaled);
     };
     if (ahead.frameRow == nullptr) return forEachSpan<L>(0, samples, fn);
+    // Copies: a byte store may alias ahead, which would be read again after each.
+    const uint8_t* const aheadRow = ahead.frameRow;
+    int16_t* const aheadLuma = ahead.luma;
     auto loading = [&]<class V>(size_t i) {
-        V::store(ahead.luma + i, loadLuma<V, Layout>(ahead.frameRow, i));
+        V::store(aheadLuma + i, loadLuma<V, Layout>(aheadRow, i));
         fn.template operator()<V>(i);
     };
     forEachSpan<L>(0, samples, loading);
