@@ -47,6 +47,7 @@ private:
 struct Rows {
     GuardedRow up, centre, down, luma, outA, outB;
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(2 * kSamples + 1);
+    std::vector<std::uint8_t> nextFrameRow = std::vector<std::uint8_t>(2 * kSamples);  // what loading ahead reads
 
     // Samples from -range to range - 1.
     Rows(std::uint32_t seed, int range) {
@@ -55,6 +56,7 @@ struct Rows {
             for (std::int16_t* s = row->begin(); s != row->end(); ++s)
                 *s = static_cast<std::int16_t>(static_cast<int>(rng() % (2u * range)) - range);
         for (auto& b : frame) b = static_cast<std::uint8_t>(rng());
+        for (auto& b : nextFrameRow) b = static_cast<std::uint8_t>(rng());
     }
     bool sameOutputs(const Rows& other) const {
         return outA == other.outA && outB == other.outB && frame == other.frame;
@@ -95,6 +97,13 @@ std::vector<NamedRow> shippedRows() {
                                                                 r.luma.data(), r.frameRow(), LumaAhead{}, r.frameRow(), kSamples, 4,
                                                                 11);
                             }});
+        // The output row as the row pass runs it where the path loads ahead.
+        rows.push_back({"detailToFrame/output/loadingAhead/" + layout, [=](const Kernels& k, Rows& r) {
+                            const int output = Kernels::kShownStages - 1;
+                            frameRows(k).detailToFrame[output](r.up.data(), r.centre.data(), r.down.data(), r.luma.data(),
+                                                               r.frameRow(), LumaAhead{r.nextFrameRow.data(), r.outA.data()},
+                                                               r.nextFrameRow.data(), kSamples, 4, 11);
+                        }});
     }
     return rows;
 }
