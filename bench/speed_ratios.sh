@@ -12,7 +12,8 @@
 # The core: processFrame at 1920x1080 (process_frame_bench, wall time per
 # frame) on every path and type, packed YUY2 and planar, against ffmpeg's
 # removegrain=11 on a gray 1080p clip with ffmpeg's own reading (the same
-# command with -vf null) subtracted. Paths, types and layouts against each
+# command with -vf null) subtracted, fastest from fastest and also within
+# each round. Paths, types and layouts against each
 # other: from alternating_frames where the build has it (every case timed a
 # frame at a time in turn; its fastest frames, median frames in brackets),
 # else from process_frame_bench. Beside it,
@@ -63,8 +64,11 @@ half_run() { "${dir[$1]}/cli/quillane" --threads 1 --quiet --frames "$2" "$clip"
 two_halves() { half_run "$1" 0:150 & half_run "$1" 150:150; wait; }
 
 for ((r = 1; r <= rounds; r++)); do
-  record ffmpeg-io "$(seconds "$gray" ffmpeg_raw gray "$gray" null)"
-  record ffmpeg-removegrain11 "$(seconds "$gray" ffmpeg_raw gray "$gray" removegrain=m0=11)"
+  io=$(seconds "$gray" ffmpeg_raw gray "$gray" null)
+  rg=$(seconds "$gray" ffmpeg_raw gray "$gray" removegrain=m0=11)
+  record ffmpeg-io "$io"
+  record ffmpeg-removegrain11 "$rg"
+  record ffmpeg-removegrain11-paired "$(echo "$rg - $io" | bc -l)"
   record ffmpeg-io-420 "$(seconds "$yuv" ffmpeg_raw yuv420p "$yuv" null)"
   record ffmpeg-removegrain11-420 "$(seconds "$yuv" ffmpeg_raw yuv420p "$yuv" removegrain=m0=11:m1=0:m2=0)"
   for b in "${builds[@]}"; do
@@ -102,8 +106,13 @@ rg_ms=$(per_frame "$(best ffmpeg-removegrain11)" "$(best ffmpeg-io)")
 rg_med=$(per_frame "$(median ffmpeg-removegrain11)" "$(median ffmpeg-io)")
 rg420_ms=$(per_frame "$(best ffmpeg-removegrain11-420)" "$(best ffmpeg-io-420)")
 rg420_med=$(per_frame "$(median ffmpeg-removegrain11-420)" "$(median ffmpeg-io-420)")
+# The same subtraction within each round: a round that is slow or fast for
+# both runs moves neither.
+rg_paired=$(per_frame "$(best ffmpeg-removegrain11-paired)" 0)
+rg_paired_med=$(per_frame "$(median ffmpeg-removegrain11-paired)" 0)
 printf '  removegrain=11 per frame, reading subtracted: gray %.3f ms (medians %.3f), 4:2:0 %.3f ms (medians %.3f)\n' \
   "$rg_ms" "$rg_med" "$rg420_ms" "$rg420_med"
+printf '  the same on gray, subtracted within each round: %.3f ms (median %.3f)\n' "$rg_paired" "$rg_paired_med"
 
 # processFrame figures: ms per frame; layout "-" is packed.
 pf() { echo "$($1 "$2:processFrame${3#-}/$4/type$5/1920x1080") / 1000" | bc -l; }
@@ -137,6 +146,8 @@ for b in "${builds[@]}"; do
   echo "[$b] ratios (fastest rounds; medians in brackets):"
   line "avx512 type 0 / removegrain=11 (target <= 0.9)" "$(ratio "$(pf best $b - avx512 0)" "$rg_ms")" \
     "$(ratio "$(pf median $b - avx512 0)" "$rg_med")"
+  line "avx512 type 0 / removegrain=11 subtracted per round" "$(ratio "$(pf best $b - avx512 0)" "$rg_paired")" \
+    "$(ratio "$(pf median $b - avx512 0)" "$rg_paired_med")"
   line "avx512 planar type 0 / removegrain=11" "$(ratio "$(pf best $b Planar avx512 0)" "$rg_ms")" \
     "$(ratio "$(pf median $b Planar avx512 0)" "$rg_med")"
   line "avx512 type 0 / removegrain=11 on 4:2:0" "$(ratio "$(pf best $b - avx512 0)" "$rg420_ms")" \
