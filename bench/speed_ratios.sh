@@ -12,8 +12,8 @@
 # The core: processFrame at 1920x1080 (process_frame_bench, wall time per
 # frame) on every path and type, packed YUY2 and planar, against ffmpeg's
 # removegrain=11 on a gray 1080p clip with ffmpeg's own reading (the same
-# command with -vf null) subtracted, fastest from fastest and also within
-# each round. Paths, types and layouts against each
+# command with -vf null) subtracted, fastest from fastest, and also within
+# each round (medians). Paths, types and layouts against each
 # other: from alternating_frames where the build has it (every case timed a
 # frame at a time in turn; its fastest frames, median frames in brackets),
 # else from process_frame_bench. Beside it,
@@ -107,12 +107,12 @@ rg_med=$(per_frame "$(median ffmpeg-removegrain11)" "$(median ffmpeg-io)")
 rg420_ms=$(per_frame "$(best ffmpeg-removegrain11-420)" "$(best ffmpeg-io-420)")
 rg420_med=$(per_frame "$(median ffmpeg-removegrain11-420)" "$(median ffmpeg-io-420)")
 # The same subtraction within each round: a round that is slow or fast for
-# both runs moves neither.
-rg_paired=$(per_frame "$(best ffmpeg-removegrain11-paired)" 0)
+# both runs moves neither. Only its median counts: the smallest difference
+# comes from a round whose reading alone ran slow.
 rg_paired_med=$(per_frame "$(median ffmpeg-removegrain11-paired)" 0)
 printf '  removegrain=11 per frame, reading subtracted: gray %.3f ms (medians %.3f), 4:2:0 %.3f ms (medians %.3f)\n' \
   "$rg_ms" "$rg_med" "$rg420_ms" "$rg420_med"
-printf '  the same on gray, subtracted within each round: %.3f ms (median %.3f)\n' "$rg_paired" "$rg_paired_med"
+printf '  the same on gray, subtracted within each round: median %.3f ms\n' "$rg_paired_med"
 
 # processFrame figures: ms per frame; layout "-" is packed.
 pf() { echo "$($1 "$2:processFrame${3#-}/$4/type$5/1920x1080") / 1000" | bc -l; }
@@ -146,7 +146,7 @@ for b in "${builds[@]}"; do
   echo "[$b] ratios (fastest rounds; medians in brackets):"
   line "avx512 type 0 / removegrain=11 (target <= 0.9)" "$(ratio "$(pf best $b - avx512 0)" "$rg_ms")" \
     "$(ratio "$(pf median $b - avx512 0)" "$rg_med")"
-  line "avx512 type 0 / removegrain=11 subtracted per round" "$(ratio "$(pf best $b - avx512 0)" "$rg_paired")" \
+  printf '  %-58s          (medians %6.3f)\n' "avx512 type 0 / removegrain=11 subtracted per round" \
     "$(ratio "$(pf median $b - avx512 0)" "$rg_paired_med")"
   line "avx512 planar type 0 / removegrain=11" "$(ratio "$(pf best $b Planar avx512 0)" "$rg_ms")" \
     "$(ratio "$(pf median $b Planar avx512 0)" "$rg_med")"
