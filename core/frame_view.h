@@ -12,12 +12,19 @@ enum class FrameLayout {
 
 // A writable frame as the core sees it: `height` rows `pitch` bytes apart.
 // Width and height come from the clip, not from the frame buffer.
+//
+// The luma is read from the frame itself, or from readPtr when it is set:
+// rows of the same layout and pitch, which the core leaves as they are. It
+// then writes every luma sample of the frame and leaves its other bytes
+// (packed chroma) alone, so a frame that did not hold the picture need not
+// have the luma copied in first.
 struct FrameView {
     uint8_t* writePtr = nullptr;
     int32_t pitch = 0;
     uint32_t width = 0;
     uint32_t height = 0;
     FrameLayout layout = FrameLayout::PackedYuy2;
+    const uint8_t* readPtr = nullptr;
 };
 
 }  // namespace quillane

@@ -24,6 +24,21 @@ int16_t laneValue(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>
 // 0 binomial, 1 box, any other type the cross.
 int smoothingIndex(int32_t type) { return type == 0 || type == 1 ? type : 2; }
 
+const uint8_t* sourceRow(const FrameView& frame, int64_t y) {
+    return (frame.readPtr != nullptr ? frame.readPtr : frame.writePtr) + static_cast<ptrdiff_t>(y) * frame.pitch;
+}
+
+// Pixels past the last whole block of eight are not filtered: a frame read
+// from elsewhere takes their luma as it is.
+void copyUnfilteredLuma(const FrameView& frame) {
+    const size_t step = frame.layout == FrameLayout::Planar ? 1 : 2;
+    for (uint32_t y = 0; y < frame.height; ++y) {
+        const uint8_t* from = sourceRow(frame, y);
+        uint8_t* to = frame.writePtr + static_cast<ptrdiff_t>(y) * frame.pitch;
+        for (size_t x = frame.width / 8 * size_t{8}; x < frame.width; ++x) to[x * step] = from[x * step];
+    }
+}
+
 class RowPass {
 public:
     RowPass(const FrameView& frame, const FilterSettings& settings, const Kernels& kernels, RowScratch& scratch)
@@ -55,7 +70,7 @@ private:
     // Only the luma and the detail are read one sample beyond a row's ends,
     // so only their rows get guard blocks.
     void loadLuma(int64_t y) {
-        rows_.loadLuma(frameRow(y), lumaRows_[y], samples_);
+        rows_.loadLuma(sourceRow(frame_, y), lumaRows_[y], samples_);
         lumaRows_.replicateEnds(y, samples_);
     }
 
@@ -70,10 +85,10 @@ private:
     // last to read. Fetches the row loaded after that into the caches.
     void detailToFrame(int64_t y) {
         const bool loads = loadsAhead_ && y + 3 < height_;
-        const LumaAhead ahead = loads ? LumaAhead{frameRow(y + 3), lumaRows_[y + 3]} : LumaAhead{};
+        const LumaAhead ahead = loads ? LumaAhead{sourceRow(frame_, y + 3), lumaRows_[y + 3]} : LumaAhead{};
         const int64_t coming = y + (loads ? 4 : 3);
         detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y), ahead,
-                       frameRow(coming < height_ ? coming : height_ - 1), samples_, threshold_, strength_);
+                       sourceRow(frame_, coming < height_ ? coming : height_ - 1), samples_, threshold_, strength_);
         if (loads) lumaRows_.replicateEnds(y + 3, samples_);
     }
 
@@ -96,7 +111,8 @@ private:
 
 void processFrame(const FrameView& frame, const FilterSettings& settings, const Kernels& kernels,
                   RowScratch& scratch) {
-    // Without a data block nothing reaches the frame.
+    if (frame.readPtr != nullptr && frame.readPtr != frame.writePtr) copyUnfilteredLuma(frame);
+    // Without a data block nothing else reaches the frame.
     if (frame.width < 8) return;
     RowPass(frame, settings, kernels, scratch).run();
 }

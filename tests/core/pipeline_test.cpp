@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "filter_harness.h"
 #include "isa_choice.h"
@@ -178,6 +180,42 @@ TEST_P(Pipeline, ReusedScratchGivesWhatFreshScratchGives) {
             EXPECT_EQ(a.bytes(), b.bytes()) << "type " << type << " round " << round;
         }
     }
+}
+
+// A frame read from other rows gets the luma that cleaning those rows in
+// place gives them, including the pixels past the last block; the bytes
+// that are not luma (packed chroma, the rest of each pitch) and the rows
+// read stay as they were.
+TEST_P(Pipeline, ReadingFromOtherRowsGivesWhatCleaningInPlaceGives) {
+    std::mt19937 rng(21);
+    const Kernels& k = kernelsFor(GetParam());
+    for (FrameLayout layout : {FrameLayout::PackedYuy2, FrameLayout::Planar})
+        for (std::uint32_t width : {3u, 8u, 13u, 37u})
+            for (std::uint32_t height : {1u, 5u})
+                for (int debug = 0; debug <= 5; ++debug)
+                    for (int type = 0; type < 3; ++type) {
+                        const std::size_t step = layout == FrameLayout::Planar ? 1 : 2, pitch = width * step + 5;
+                        std::vector<std::uint8_t> source(pitch * height), frame(pitch * height);
+                        for (auto& b : source) b = static_cast<std::uint8_t>(rng());
+                        for (auto& b : frame) b = static_cast<std::uint8_t>(rng());
+                        const auto sourceBefore = source, frameBefore = frame;
+                        std::vector<std::uint8_t> inPlace = source;
+                        const FilterSettings settings{40, 20, type, debug};
+                        RowScratch scratch;
+                        ASSERT_TRUE(scratch.create(width));
+                        const auto pitchValue = static_cast<std::int32_t>(pitch);
+                        processFrame(FrameView{inPlace.data(), pitchValue, width, height, layout}, settings, k, scratch);
+                        processFrame(FrameView{frame.data(), pitchValue, width, height, layout, source.data()}, settings,
+                                     k, scratch);
+
+                        std::vector<std::uint8_t> expected = frameBefore;
+                        for (std::size_t y = 0; y < height; ++y)
+                            for (std::size_t x = 0; x < width; ++x)
+                                expected[y * pitch + x * step] = inPlace[y * pitch + x * step];
+                        ASSERT_EQ(frame, expected) << (step == 1 ? "planar " : "packed ") << width << "x" << height
+                                                   << " type " << type << " debug " << debug;
+                        ASSERT_EQ(source, sourceBefore);
+                    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Pipeline, ::testing::ValuesIn(availableIsas()), test::isaParamName);
