@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "guarded_reads.h"
 #include "interrupts.h"
 #include "message_text.h"
 
@@ -106,6 +107,17 @@ void InputFile::copy(const std::uint8_t* at, void* data, std::size_t size) const
         }
         done += static_cast<std::size_t>(got);
     }
+}
+
+// A page past the file's new end faults while use() reads it; the page
+// that holds the new end reads as zeros past it, which only the size shows.
+void InputFile::readInPlace(const std::uint8_t* end, void (*use)(void*), void* context) const {
+    struct stat st {};
+    if (readGuarded(mapped_, mapped_ + mappedBytes_, use, context) && fstat(fileno(file_), &st) == 0 &&
+        st.st_size >= end - mapped_)
+        return;
+    errno = EIO;  // the file shrank since it was mapped
+    failRead();
 }
 
 void InputFile::release(const std::uint8_t* end) {

@@ -17,9 +17,9 @@ struct RunError {
 };
 
 // Input read in order. A regular file is also mapped when it is opened, so
-// bytes that are only passed on can be used where they lie (view) instead of
-// being copied out of the page cache; read copies without touching the
-// mapping. What a file gains after it was opened is read as from a stream.
+// bytes can be used where they lie (view), passed on or read in place,
+// instead of being copied out of the page cache; read copies without
+// touching the mapping. What a file gains after it was opened is read as from a stream.
 class InputFile {
 public:
     explicit InputFile(const std::string& path);  // "-" is standard input; throws RunError
@@ -40,6 +40,15 @@ public:
     // kernel copies them from the page cache, so the mapping is not touched
     // and the copy is fresh in cache. Any thread may copy while another reads.
     void copy(const std::uint8_t* at, void* data, std::size_t size) const;
+    // Runs use(), which reads bytes view() gave, up to `end`, where they
+    // lie. Should the file no longer hold them all, by then or meanwhile
+    // (use() is then cut short), the read fails as copy's does. use() must
+    // hold nothing that needs destroying. Any thread may read while another
+    // reads.
+    template <class Use>
+    void readInPlace(const std::uint8_t* end, Use& use) const {
+        readInPlace(end, [](void* u) { (*static_cast<Use*>(u))(); }, &use);
+    }
     // Done with what view showed before `end`: the pages wholly before it
     // leave the process (they stay in the page cache), so what the output
     // took from the mapping does not pile up. One thread at a time, ends in order.
@@ -58,6 +67,7 @@ public:
 
 private:
     [[noreturn]] void failRead() const;
+    void readInPlace(const std::uint8_t* end, void (*use)(void*), void* context) const;
     void map();
     // The stream, placed where the mapping ends once reading passes it.
     std::FILE* stream();

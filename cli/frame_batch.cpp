@@ -16,6 +16,7 @@ FrameBatch::FrameBatch(const StreamFormat& format)
     : capacity_(framesFor(format.frameBytes)),
       frameBytes_(format.frameBytes),
       cleaned_(cleanedBytes(format)),
+      cleansFromInput_(format.layout == LumaLayout::Planar),
       pictures_(new std::uint8_t[capacity_ * frameBytes_]),
       pieces_(3 * capacity_) {
     lineEnds_.reserve(capacity_);
@@ -44,9 +45,23 @@ bool FrameBatch::fill(FrameReader& reader, std::exception_ptr& failure) {
     return size_ > 0;
 }
 
-void FrameBatch::fetch(const FrameReader& reader) {
-    for (std::size_t i = 0; i < size_; ++i)
-        if (sources_[i] != picture(i)) reader.copy(sources_[i], picture(i), cleaned_);
+void FrameBatch::clean(FrameCleaner& cleaner, const FrameReader& reader) {
+    const std::uint8_t* readEnd = nullptr;  // of the pictures cleaned from the input
+    for (std::size_t i = 0; i < size_; ++i) {
+        if (sources_[i] == picture(i)) continue;
+        if (cleansFromInput_)
+            readEnd = sources_[i] + cleaned_;
+        else
+            reader.copy(sources_[i], picture(i), cleaned_);
+    }
+    auto cleanAll = [&] {
+        for (std::size_t i = 0; i < size_; ++i)
+            cleaner.clean(picture(i), cleansFromInput_ && sources_[i] != picture(i) ? sources_[i] : nullptr);
+    };
+    if (readEnd != nullptr)
+        reader.readInPlace(readEnd, cleanAll);
+    else
+        cleanAll();
 }
 
 void FrameBatch::release(FrameReader& reader) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame_cleaner.h"
 #include "frame_reader.h"
 #include "stream_format.h"
 
@@ -31,10 +32,12 @@ public:
     // Empties the batch, then reads up to its capacity; false when it got no
     // frame. A read failure ends the batch and lands in `failure`, so the
     // frames before it can still be written. Pictures the input holds in
-    // place are left there: fetch copies their cleaned bytes in, and needs no
-    // turn at the reader.
+    // place are left there for clean, which needs no turn at the reader.
     bool fill(FrameReader& reader, std::exception_ptr& failure);
-    void fetch(const FrameReader& reader);
+    // Cleans every picture into its room in the batch. A planar picture the
+    // input holds in place is cleaned from there, so only the cleaned luma
+    // is written into the batch; a packed one is copied in first.
+    void clean(FrameCleaner& cleaner, const FrameReader& reader);
     // Once written: done with what the batch used of the input (FrameReader::release).
     void release(FrameReader& reader) const;
     std::size_t size() const { return size_; }
@@ -50,6 +53,7 @@ private:
     std::string_view frameLine(std::size_t i) const;
 
     std::size_t capacity_, frameBytes_, cleaned_, size_ = 0;
+    bool cleansFromInput_;  // planar: the cleaner reads a picture where the input holds it
     // Not cleared: every byte is read in before it is used, and untouched
     // memory costs nothing while the workers take turns to make theirs.
     std::unique_ptr<std::uint8_t[]> pictures_;

@@ -46,6 +46,11 @@ public:
     const std::uint8_t* next(std::string& frameLine, std::uint8_t* buffer);
     // Copies part of a picture that next left in the input (InputFile::copy).
     void copy(const std::uint8_t* at, std::uint8_t* buffer, std::size_t size) const { input_.copy(at, buffer, size); }
+    // Runs use(), which reads pictures next left in the input where they lie (InputFile::readInPlace).
+    template <class Use>
+    void readInPlace(const std::uint8_t* end, Use& use) const {
+        input_.readInPlace(end, use);
+    }
     // Done with the pictures next left in the input before `end` (InputFile::release).
     void release(const std::uint8_t* end) { input_.release(end); }
     // The next frame into a Frame, whose buffer is sized once by the first

@@ -69,8 +69,7 @@ public:
             std::exception_ptr readFailure;
             for (BatchSlot* slot; (slot = take(buffers, readFailure)) != nullptr;) {
                 FrameBatch& batch = slot->batch;
-                batch.fetch(reader_);
-                for (std::size_t i = 0; i < batch.size(); ++i) buffers->cleaner.clean(batch.picture(i));
+                batch.clean(buffers->cleaner, reader_);
                 slot->output = batch.gatherOutput();
                 handIn(*slot);
                 if (readFailure) {

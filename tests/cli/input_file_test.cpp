@@ -1,10 +1,15 @@
 // Input from a regular file, which is mapped as well as read: bytes shown in
 // place, copied and passed over follow each other in turn, what the file
-// gains after it was opened is still read, and standard input that is a file
-// is read from where it stands.
+// gains after it was opened is still read, a file that shrinks under its
+// mapping fails the read, and standard input that is a file is read from
+// where it stands.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -56,6 +61,52 @@ TEST_F(InputFromAFile, WhatTheFileGainsAfterItWasOpenedIsReadToo) {
     EXPECT_EQ(in.read(rest, sizeof rest), 4u);
     EXPECT_EQ(std::string(rest, 4), "more");
     EXPECT_TRUE(in.atEnd());
+}
+
+// Pages past the new end of a file that shrank leave its mapping: a read
+// of them in place fails as a copy of them does, as often as it is tried,
+// and the process goes on. A read of the mapping that is not in place
+// still ends the process.
+TEST_F(InputFromAFile, ReadsInPlaceOfAFileThatShrankFailAsCopiesDo) {
+    constexpr std::size_t kBytes = 3 * 65536;
+    write("in.bin", "header\n" + std::string(kBytes, 'x'));
+    InputFile in(path("in.bin"));
+    std::string line;
+    ASSERT_TRUE(in.readLine(line, 100));
+    const std::uint8_t* shown = in.view(kBytes);
+    ASSERT_NE(shown, nullptr);
+    int sum = 0;
+    auto readAll = [&] {
+        for (std::size_t i = 0; i < kBytes; i += 4096) sum += shown[i];
+        sum += shown[kBytes - 1];
+    };
+    in.readInPlace(shown + kBytes, readAll);
+    EXPECT_EQ(sum, 'x' * (kBytes / 4096 + 1));
+
+    std::filesystem::resize_file(path("in.bin"), 7 + 4096);
+    char copied[1];
+    const std::string failure = "cannot read " + path("in.bin") + ": Input/output error";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            in.readInPlace(shown + kBytes, readAll);
+            ADD_FAILURE() << "read in place past the end, attempt " << attempt;
+        } catch (const cli::RunError& e) {
+            EXPECT_EQ(e.message, failure);
+        }
+    }
+    try {
+        in.copy(shown + kBytes - 1, copied, 1);
+        ADD_FAILURE() << "copied past the end";
+    } catch (const cli::RunError& e) {
+        EXPECT_EQ(e.message, failure);
+    }
+    auto doesNotEndNormally = [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; };
+    EXPECT_EXIT(
+        {
+            readAll();
+            std::exit(0);
+        },
+        doesNotEndNormally, "");
 }
 
 TEST_F(InputFromAFile, StandardInputThatIsAFileIsReadFromWhereItStands) {
