@@ -20,7 +20,14 @@ int runAll(const char* self, const char* plugin, const char* vectorsPath, const 
     for (int i = 0; i < count; ++i) {
         say("== %s", names[i].text);
         const char* const argv[] = {self, plugin, vectorsPath, names[i].text, nullptr};
-        const intptr_t status = _spawnv(kWait, self, argv);
+        intptr_t status = _spawnv(kWait, self, argv);
+        // -1: the case did not run at all, as wine under load now and then
+        // fails to start a process; a case's own failure ends it with 1 or
+        // with an exception's code. Started again, twice at most.
+        for (int retry = 0; status == -1 && retry < 2; ++retry) {
+            say("case %s did not start (status -1): starting it again", names[i].text);
+            status = _spawnv(kWait, self, argv);
+        }
         if (status == 0) {
             ++passed;
         } else {
