@@ -5,9 +5,11 @@
 namespace quillane {
 
 // Two registers a vector: measured faster than one, and than four, which
-// the sixteen registers of this path cannot hold without spilling.
+// the sixteen registers of this path cannot hold without spilling. The luma
+// cross's smoothing row runs three: type 2 about 2 % faster than with two,
+// and 3 % slower with four (alternating_frames).
 const Kernels& sse41Kernels() {
-    static constexpr Kernels table = makeKernels<UnrolledLanes<Sse41Lanes, 2>>(Isa::Sse41);
+    static constexpr Kernels table = makeKernels<UnrolledLanes<Sse41Lanes, 2>, UnrolledLanes<Sse41Lanes, 3>>(Isa::Sse41);
     return table;
 }
 

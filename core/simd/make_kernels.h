@@ -17,14 +17,14 @@ constexpr void fillSmoothToDetail(Kernels::SmoothToDetail (&rows)[Kernels::kShow
     rows[index(ShownStage::Detail)] = &smoothToDetailRow<L, Layout, Kind, ShownStage::Detail>;
 }
 
-template <class L, class Layout>
+template <class L, class Layout, class CrossL>
 constexpr Kernels::FrameRows makeFrameRows() {
     Kernels::FrameRows rows{};
     rows.loadLuma = &loadLumaRow<L, Layout>;
     rows.refinementLoadsAhead = Layout::kBytesPerSample == 1 || L::kLoadsAheadOfPackedRows;
     fillSmoothToDetail<L, Layout, Smoothing::Binomial>(rows.smoothToDetail[0]);
     fillSmoothToDetail<L, Layout, Smoothing::Box>(rows.smoothToDetail[1]);
-    fillSmoothToDetail<L, Layout, Smoothing::Cross>(rows.smoothToDetail[2]);
+    fillSmoothToDetail<CrossL, Layout, Smoothing::Cross>(rows.smoothToDetail[2]);
     rows.detailToFrame[index(ShownStage::Refined)] = &detailToFrameRow<L, Layout, ShownStage::Refined>;
     rows.detailToFrame[index(ShownStage::Cored)] = &detailToFrameRow<L, Layout, ShownStage::Cored>;
     rows.detailToFrame[index(ShownStage::Scaled)] = &detailToFrameRow<L, Layout, ShownStage::Scaled>;
@@ -32,12 +32,14 @@ constexpr Kernels::FrameRows makeFrameRows() {
     return rows;
 }
 
-template <class L>
+// CrossL: the lanes of the luma cross's smoothing row, where a path runs it
+// faster on other lanes than the rest.
+template <class L, class CrossL = L>
 constexpr Kernels makeKernels(Isa isa) {
     Kernels kernels{};
     kernels.isa = isa;
-    kernels.packed = makeFrameRows<L, PackedLuma>();
-    kernels.planar = makeFrameRows<L, PlanarLuma>();
+    kernels.packed = makeFrameRows<L, PackedLuma, CrossL>();
+    kernels.planar = makeFrameRows<L, PlanarLuma, CrossL>();
     return kernels;
 }
 
