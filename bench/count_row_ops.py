@@ -108,7 +108,11 @@ def count(funcs, pattern, register, lanes):
         tally[kind] += 1
         if kind in "ABSC" and "(" in insn:
             tally["load"] += 1
-    return {k: v * (32 // lanes) for k, v in tally.items()}
+    return {k: v * 32 / lanes for k, v in tally.items()}  # three registers of 8 cover 24: not a divisor of 32
+
+
+def figure(v):
+    return "%d" % v if v == int(v) else "%.1f" % v
 
 
 def main(builds):
@@ -120,8 +124,9 @@ def main(builds):
                 c = count(funcs, pattern.format(lanes=lanes_type), register, lanes)
                 if c:
                     total = c["A"] + c["B"] + c["S"] + c["C"]
-                    print("%-8s %-26s %4d %4d %4d %4d %6d %5d %6d  %s" % (
-                        path, row, c["A"], c["B"], c["S"], c["C"], total, c["load"], c["store"], build))
+                    print("%-8s %-26s %4s %4s %4s %4s %6s %5s %6s  %s" % (
+                        path, row, *(figure(c[k]) for k in "ABSC"), figure(total), figure(c["load"]),
+                        figure(c["store"]), build))
 
 
 if __name__ == "__main__":
