@@ -1,7 +1,8 @@
 // Batches read from a mapped file: planar pictures are cleaned from where
 // the file holds them and packed ones from copies, each as cleaning a copy
-// in place does; a file that shrinks before its batch is cleaned fails the
-// read instead of ending the process.
+// in place does, without reading past the file's last byte; a file that
+// shrinks before its batch is cleaned fails the read instead of ending the
+// process.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "command_runner.h"
 #include "frame_batch.h"
 #include "frame_cleaner.h"
+#include "isa_choice.h"
 #include "y4m_header.h"
 
 namespace quillane::test {
@@ -98,6 +100,25 @@ TEST_F(BatchFromAFile, AFileThatShrankBeforeItsBatchWasCleanedFailsTheRead) {
         } catch (const RunError& e) {
             EXPECT_EQ(e.message, "cannot read " + path("clip") + ": Input/output error");
         }
+    }
+}
+
+// Gray frames end at the last luma byte, and this file's last frame ends a
+// page: a read past it would fault. Every path cleans it from the mapping
+// as from a pipe.
+TEST_F(BatchFromAFile, EveryPathStopsAtTheLastLumaByteOfTheFile) {
+    const std::string header = "YUV4MPEG2 W112 H146 Cmono\n";
+    std::mt19937 rng(9);
+    std::string clip = header + "FRAME\n";
+    for (int i = 0; i < 112 * 146; ++i) clip += static_cast<char>(rng());
+    ASSERT_EQ(clip.size() % 4096, 0u);
+    write("gray.y4m", clip);
+    ASSERT_EQ(run("quillane --quiet - piped.y4m < gray.y4m").status, 0);
+    for (const Isa path : availableIsas()) {
+        const std::string isa(isaName(path));
+        const CommandResult r = run("quillane --quiet --isa " + isa + " gray.y4m mapped.y4m");
+        ASSERT_EQ(r.status, 0) << isa << ": " << r.err;
+        EXPECT_EQ(read("mapped.y4m"), read("piped.y4m")) << isa;
     }
 }
 
