@@ -31,6 +31,7 @@ const uint8_t* sourceRow(const FrameView& frame, int64_t y) {
 // Pixels past the last whole block of eight are not filtered: a frame read
 // from elsewhere takes their luma as it is.
 void copyUnfilteredLuma(const FrameView& frame) {
+    if (frame.width % 8 == 0) return;
     const size_t step = frame.layout == FrameLayout::Planar ? 1 : 2;
     for (uint32_t y = 0; y < frame.height; ++y) {
         const uint8_t* from = sourceRow(frame, y);

@@ -51,7 +51,7 @@ struct Sse41Lanes {
         _mm_storeu_si128(p, _mm_blendv_epi8(_mm_loadu_si128(p), v, _mm_set1_epi16(0x0080)));
     }
     // The pack saturates to 0..255; each byte doubled back into a sample, of
-    // which the store keeps the low byte. No constants to hold in registers.
+    // which the store keeps the low byte. No clamp bounds to hold in registers.
     static void storeLumaBytesClamped(uint8_t* dst, Vec v) {
         const __m128i bytes = _mm_packus_epi16(v, v);
         storeLumaBytes(dst, _mm_unpacklo_epi8(bytes, bytes));
