@@ -51,10 +51,8 @@ int main(int argc, char** argv) {
             for (int type = 0; type <= 2; ++type) {
                 FilterSettings settings;
                 settings.type = type;
-                const char* layout = frame == &packed ? "processFrame" : "processFramePlanar";
-                cases.push_back({std::string(layout) + "/" + isaName(isa) + "/type" + std::to_string(type) + "/" +
-                                     size.name(),
-                                 &kernelsFor(isa), settings, frame, {}});
+                cases.push_back({bench::caseName(frame->view.layout, isa, type, size), &kernelsFor(isa), settings,
+                                 frame, {}});
             }
         }
     for (int turn = 0; turn < turns; ++turn)

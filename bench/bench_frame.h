@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame_view.h"
+#include "isa_choice.h"
 #include "row_scratch.h"
 
 namespace quillane::bench {
@@ -18,6 +19,12 @@ struct Size {
     std::uint32_t width, height;
     std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+
+// A processFrame case's name, as speed_ratios.sh reads it from every program that times one.
+inline std::string caseName(FrameLayout layout, Isa isa, int type, const Size& size) {
+    return std::string(layout == FrameLayout::Planar ? "processFramePlanar" : "processFrame") + "/" +
+           std::string(isaName(isa)) + "/type" + std::to_string(type) + "/" + size.name();
+}
 
 struct BenchFrame {
     std::vector<std::uint8_t> bytes;

@@ -27,18 +27,12 @@ void processFrameBench(benchmark::State& state, Isa isa, int type, Size size, Fr
 }
 
 const bool registered = [] {
-    struct NamedLayout {
-        const char* name;
-        FrameLayout layout;
-    };
-    for (NamedLayout l : {NamedLayout{"processFrame", FrameLayout::PackedYuy2},
-                          NamedLayout{"processFramePlanar", FrameLayout::Planar}})
+    for (FrameLayout layout : {FrameLayout::PackedYuy2, FrameLayout::Planar})
         for (Isa isa : availableIsas())
             for (int type = 0; type <= 2; ++type)
                 for (Size size : {Size{720, 480}, Size{1920, 1080}}) {
-                    const std::string name = std::string(l.name) + "/" + std::string(isaName(isa)) + "/type" +
-                                             std::to_string(type) + "/" + size.name();
-                    benchmark::RegisterBenchmark(name.c_str(), processFrameBench, isa, type, size, l.layout)
+                    const std::string name = quillane::bench::caseName(layout, isa, type, size);
+                    benchmark::RegisterBenchmark(name.c_str(), processFrameBench, isa, type, size, layout)
                         ->Unit(benchmark::kMicrosecond);
                 }
     return true;
