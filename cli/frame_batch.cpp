@@ -1,8 +1,8 @@
 #include "frame_batch.h"
 
-#include <sys/uio.h>
-
 #include <algorithm>
+
+#include "frame_cleaner.h"
 
 namespace quillane::cli {
 namespace {

@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "frame_cleaner.h"
 #include "frame_reader.h"
 #include "stream_format.h"
 
 namespace quillane::cli {
+
+class FrameCleaner;
 
 // Consecutive frames that one worker reads, cleans and writes together, so
 // that many tiny frames cost one hand-off between threads, not one each.

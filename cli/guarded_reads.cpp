@@ -1,5 +1,6 @@
 #include "guarded_reads.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <mutex>
@@ -45,6 +46,7 @@ bool readGuarded(const std::uint8_t* begin, const std::uint8_t* end, void (*use)
     guardedBegin = begin;
     guardedEnd = end;
     escape = &here;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the handler sees the guard set
     use(context);
     return true;
 }

@@ -73,7 +73,7 @@ public:
                 slot->output = batch.gatherOutput();
                 handIn(*slot);
                 if (readFailure) {
-                    awaitWritten(*slot);  // the frames before the failure go out first
+                    awaitAllWritten(*buffers);  // the frames before the failure go out first
                     std::rethrow_exception(readFailure);
                 }
             }
@@ -177,11 +177,6 @@ private:
         writing_ = false;
         lock.unlock();
         turn_.notify_all();
-    }
-
-    void awaitWritten(const BatchSlot& slot) {
-        std::unique_lock lock(writeMutex_);
-        turn_.wait(lock, [&] { return !slot.waiting || failure_; });
     }
 
     // A worker's slots must outlive the writes of their batches, which

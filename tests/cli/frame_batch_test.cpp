@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "command_runner.h"
 #include "frame_batch.h"
@@ -114,11 +117,11 @@ TEST_F(BatchFromAFile, EveryPathStopsAtTheLastLumaByteOfTheFile) {
     ASSERT_EQ(clip.size() % 4096, 0u);
     write("gray.y4m", clip);
     ASSERT_EQ(run("quillane --quiet - piped.y4m < gray.y4m").status, 0);
-    for (const Isa path : availableIsas()) {
-        const std::string isa(isaName(path));
-        const CommandResult r = run("quillane --quiet --isa " + isa + " gray.y4m mapped.y4m");
-        ASSERT_EQ(r.status, 0) << isa << ": " << r.err;
-        EXPECT_EQ(read("mapped.y4m"), read("piped.y4m")) << isa;
+    for (const Isa isa : availableIsas()) {
+        const std::string name(isaName(isa));
+        const CommandResult r = run("quillane --quiet --isa " + name + " gray.y4m mapped.y4m");
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(read("mapped.y4m"), read("piped.y4m")) << name;
     }
 }
 

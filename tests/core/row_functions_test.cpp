@@ -194,10 +194,11 @@ TEST_P(RowFunctions, MatchTheReferenceOnTheRowsOfTheRowPass) {
         for (int shown = static_cast<int>(ShownStage::Refined); shown < Kernels::kShownStages; ++shown) {
             const std::string what = std::string("detailToFrame to ") + kShownNames[shown];
             const Outputs loading = r.detailToFrameLoadingAhead(rows, shown);
-            ASSERT_EQ(loading.frame, r.detailToFrame(rows, shown).frame) << what << ", loading the row ahead";
+            const Outputs plain = r.detailToFrame(rows, shown);
+            ASSERT_EQ(loading.frame, plain.frame) << what << ", loading the row ahead";
             for (std::ptrdiff_t i = 0; i < n; ++i)
                 ASSERT_EQ(loading.smoothed[i], frameRow[i * step]) << what << ", row ahead sample " << i;
-            expectFrame(r.detailToFrame(rows, shown), [&](std::ptrdiff_t i) {
+            expectFrame(plain, [&](std::ptrdiff_t i) {
                 const int refined = refinedAt(i);
                 const int cored = ref::cored(refined, r.threshold);
                 switch (static_cast<ShownStage>(shown)) {
