@@ -120,12 +120,17 @@ void InputFile::readInPlace(const std::uint8_t* end, void (*use)(void*), void* c
     failRead();
 }
 
+// Pages leave in whole 2 MiB extents of the address space, two at least: a
+// release that ends within a huge page of the page cache splits its mapping,
+// and every release makes the processors of the other workers flush their
+// TLBs. Per batch, those cost two threads 5-10 % of their speed.
 void InputFile::release(const std::uint8_t* end) {
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t upTo = static_cast<std::size_t>(end - mapped_) / page * page;
-    if (upTo <= released_) return;
-    madvise(const_cast<std::uint8_t*>(mapped_) + released_, upTo - released_, MADV_DONTNEED);
-    released_ = upTo;
+    constexpr std::uintptr_t kExtent = std::uintptr_t{2} << 20;
+    const auto base = reinterpret_cast<std::uintptr_t>(mapped_);
+    const std::uintptr_t top = (base + static_cast<std::size_t>(end - mapped_)) / kExtent * kExtent;
+    if (top < base + released_ + 2 * kExtent) return;
+    madvise(const_cast<std::uint8_t*>(mapped_) + released_, top - base - released_, MADV_DONTNEED);
+    released_ = top - base;
 }
 
 std::size_t InputFile::read(void* data, std::size_t size) {

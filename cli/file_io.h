@@ -49,9 +49,10 @@ public:
     void readInPlace(const std::uint8_t* end, Use& use) const {
         readInPlace(end, [](void* u) { (*static_cast<Use*>(u))(); }, &use);
     }
-    // Done with what view showed before `end`: the pages wholly before it
-    // leave the process (they stay in the page cache), so what the output
-    // took from the mapping does not pile up. One thread at a time, ends in order.
+    // Done with what view showed before `end`: the pages before it leave the
+    // process (they stay in the page cache) a few MiB at a time, so what the
+    // output took from the mapping does not pile up. One thread at a time,
+    // ends in order.
     void release(const std::uint8_t* end);
     // Passes over up to `size` bytes, by seeking where the input allows;
     // returns how many there were. Throws RunError on a read error.
