@@ -23,7 +23,9 @@
 # (clip_bench), and --threads 2 against two one-thread runs at once: both on
 # the whole clip (each input byte is then read twice at nearly the same time,
 # the second time often from the shared cache), and each on one half of it
-# (--frames), as a clip is split between processes.
+# (--frames), as a clip is split between processes. The command's ratios are
+# also taken within each round, a round slow for one side moving both, and
+# their median shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,6 +53,7 @@ cases='^processFrame(Planar)?/(sse4\.1|avx2|avx512)/type[0-2]/1920x1080$'
 
 declare -A times  # "side" -> space-separated seconds (or microseconds) per round
 record() { times[$1]="${times[$1]:-} $2"; }
+last() { tr ' ' '\n' <<<"${times[$1]}" | grep . | tail -n 1; }
 # Seconds that a command takes, its input read once first, untimed: the
 # page cache here drops files it has not seen for a while.
 seconds() { cat "$1" >/dev/null; shift; local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc -l; }
@@ -62,6 +65,8 @@ quillane_run() { "${dir[$1]}/cli/quillane" --threads "$2" --quiet "$clip" /dev/n
 two_runs() { quillane_run "$1" 1 & quillane_run "$1" 1; wait; }
 half_run() { "${dir[$1]}/cli/quillane" --threads 1 --quiet --frames "$2" "$clip" /dev/null; }
 two_halves() { half_run "$1" 0:150 & half_run "$1" 150:150; wait; }
+
+ratio() { echo "($1) / ($2)" | bc -l; }
 
 for ((r = 1; r <= rounds; r++)); do
   io=$(seconds "$gray" ffmpeg_raw gray "$gray" null)
@@ -87,13 +92,18 @@ for ((r = 1; r <= rounds; r++)); do
     record "$b:quillane-2t" "$(seconds "$clip" quillane_run "$b" 2)"
     record "$b:two-1t-runs" "$(seconds "$clip" two_runs "$b")"
     record "$b:two-1t-halves" "$(seconds "$clip" two_halves "$b")"
+    # The command's ratios within this round, from the times just recorded.
+    record "$b:1t-paired" "$(ratio "$(last $b:quillane-1t)" "$(last $b:clip_bench)")"
+    record "$b:2t-runs-paired" "$(ratio "$(last $b:two-1t-runs)" "2 * $(last $b:quillane-2t)")"
+    record "$b:2t-halves-paired" "$(ratio "$(last $b:two-1t-halves)" "$(last $b:quillane-2t)")"
   done
 done
 
 best() { tr ' ' '\n' <<<"${times[$1]}" | grep . | sort -g | head -n 1; }
 median() { tr ' ' '\n' <<<"${times[$1]}" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { echo "($1) / ($2)" | bc -l; }
 line() { printf '  %-58s %6.3f   (medians %6.3f)\n' "$1" "$2" "$3"; }
+# The median of a command ratio taken within each round.
+paired() { printf '  %-58s          (medians %6.3f)\n' "  the same within each round" "$(median $b:$1-paired)"; }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(nproc) cores; $rounds rounds"
 echo
@@ -169,13 +179,16 @@ for b in "${builds[@]}"; do
   done
   line "quillane --threads 1 / bare processFrame (target <= 1.15)" \
     "$(ratio "$(best $b:quillane-1t)" "$(best $b:clip_bench)")" "$(ratio "$(median $b:quillane-1t)" "$(median $b:clip_bench)")"
+  paired 1t
   line "--threads 2 frames/s / two 1-thread runs' (target >= 0.95)" \
     "$(ratio "$(best $b:two-1t-runs)" "2 * $(best $b:quillane-2t)")" \
     "$(ratio "$(median $b:two-1t-runs)" "2 * $(median $b:quillane-2t)")"
+  paired 2t-runs
   if [ -n "${times[$b:two-1t-halves]:-}" ]; then
     line "--threads 2 / two 1-thread runs on the halves (target >= 0.95)" \
       "$(ratio "$(best $b:two-1t-halves)" "$(best $b:quillane-2t)")" \
       "$(ratio "$(median $b:two-1t-halves)" "$(median $b:quillane-2t)")"
+    paired 2t-halves
   fi
 done
 if [ -n "$before" ]; then
