@@ -123,7 +123,7 @@ void InputFile::readInPlace(const std::uint8_t* end, void (*use)(void*), void* c
 // Pages leave in whole 2 MiB extents of the address space, two at least: a
 // release that ends within a huge page of the page cache splits its mapping,
 // and every release makes the processors of the other workers flush their
-// TLBs. Per batch, those cost two threads 5-10 % of their speed.
+// TLBs. Per batch, those cost two threads 3-8 % of their speed.
 void InputFile::release(const std::uint8_t* end) {
     constexpr std::uintptr_t kExtent = std::uintptr_t{2} << 20;
     const auto base = reinterpret_cast<std::uintptr_t>(mapped_);
