@@ -19,7 +19,8 @@ struct RunError {
 // Input read in order. A regular file is also mapped when it is opened, so
 // bytes can be used where they lie (view), passed on or read in place,
 // instead of being copied out of the page cache; read copies without
-// touching the mapping. What a file gains after it was opened is read as from a stream.
+// touching the mapping. What a file gains after it was opened is read as
+// from a stream.
 class InputFile {
 public:
     explicit InputFile(const std::string& path);  // "-" is standard input; throws RunError
