@@ -10,7 +10,8 @@ add_library(quillane_test_host STATIC
 )
 target_include_directories(quillane_test_host PUBLIC
   ${CMAKE_CURRENT_LIST_DIR}
-  ${PROJECT_SOURCE_DIR}/host
+  ${PROJECT_SOURCE_DIR}/host/avisynth25
+  ${PROJECT_SOURCE_DIR}/host/common
   ${PROJECT_SOURCE_DIR}/tests/support
 )
 target_link_libraries(quillane_test_host PUBLIC quillane_core)
