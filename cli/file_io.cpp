@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "guarded_reads.h"
 #include "interrupts.h"
 #include "message_text.h"
 
@@ -57,112 +55,32 @@ InputFile::InputFile(const std::string& path) : name_(path == "-" ? "standard in
             if (owned_) std::fclose(file_);
             throw RunError{"cannot read input " + inQuotes(path) + ": it is a directory"};
         }
-        if (S_ISREG(st.st_mode)) {
-            regularSize_ = static_cast<long long>(st.st_size);
-            map();
-        }
+        if (S_ISREG(st.st_mode)) regularSize_ = static_cast<long long>(st.st_size);
     }
 }
 
-// Reading goes on from where the stream stands (standard input may have been
-// read from before); without a mapping everything is read through the stream.
-void InputFile::map() {
-    const off_t here = ftello(file_);
-    if (regularSize_ <= 0 || here < 0 || static_cast<unsigned long long>(regularSize_) > SIZE_MAX / 2 ||
-        here >= regularSize_)
-        return;
-    const auto bytes = static_cast<std::size_t>(regularSize_);
-    void* at = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fileno(file_), 0);
-    if (at == MAP_FAILED) return;
-    madvise(at, bytes, MADV_SEQUENTIAL);
-    mapped_ = static_cast<const std::uint8_t*>(at);
-    mappedBytes_ = bytes;
-    next_ = static_cast<std::size_t>(here);
-}
-
 InputFile::~InputFile() {
-    if (mapped_ != nullptr) munmap(const_cast<std::uint8_t*>(mapped_), mappedBytes_);
     if (owned_) std::fclose(file_);
 }
 
 void InputFile::failRead() const { throw RunError{"cannot read " + name_ + ": " + std::strerror(errno)}; }
 
-std::FILE* InputFile::stream() {
-    if (mapped_ != nullptr && !streamPlaced_) {
-        if (fseeko(file_, static_cast<off_t>(mappedBytes_), SEEK_SET) != 0) failRead();
-        streamPlaced_ = true;
-    }
-    return file_;
-}
-
-void InputFile::copy(const std::uint8_t* at, void* data, std::size_t size) const {
-    const auto offset = static_cast<off_t>(at - mapped_);
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t got = pread(fileno(file_), static_cast<char*>(data) + done, size - done,
-                                  offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = EIO;  // the file shrank since it was mapped
-            failRead();
-        }
-        done += static_cast<std::size_t>(got);
-    }
-}
-
-// A page past the file's new end faults while use() reads it; the page
-// that holds the new end reads as zeros past it, which only the size shows.
-void InputFile::readInPlace(const std::uint8_t* end, void (*use)(void*), void* context) const {
-    struct stat st {};
-    if (readGuarded(mapped_, mapped_ + mappedBytes_, use, context) && fstat(fileno(file_), &st) == 0 &&
-        st.st_size >= end - mapped_)
-        return;
-    errno = EIO;  // the file shrank since it was mapped
-    failRead();
-}
-
-// Pages leave in whole 2 MiB extents of the address space, two at least: a
-// release that ends within a huge page of the page cache splits its mapping,
-// and every release makes the processors of the other workers flush their
-// TLBs. Per batch, those cost two threads 3-8 % of their speed.
-void InputFile::release(const std::uint8_t* end) {
-    constexpr std::uintptr_t kExtent = std::uintptr_t{2} << 20;
-    const auto base = reinterpret_cast<std::uintptr_t>(mapped_);
-    const std::uintptr_t top = (base + static_cast<std::size_t>(end - mapped_)) / kExtent * kExtent;
-    if (top < base + released_ + 2 * kExtent) return;
-    madvise(const_cast<std::uint8_t*>(mapped_) + released_, top - base - released_, MADV_DONTNEED);
-    released_ = top - base;
-}
-
 std::size_t InputFile::read(void* data, std::size_t size) {
-    const std::size_t inMap = std::min(size, mappedBytes_ - next_);
-    if (inMap > 0) copy(view(inMap), data, inMap);
-    if (inMap == size) return size;
-    const std::size_t got = std::fread(static_cast<char*>(data) + inMap, 1, size - inMap, stream());
-    if (got < size - inMap && std::ferror(file_)) failRead();
-    return inMap + got;
-}
-
-const std::uint8_t* InputFile::view(std::size_t size) {
-    // Nothing is shown of nothing: reading it says where the input ends.
-    if (size == 0 || size > mappedBytes_ - next_) return nullptr;
-    const std::uint8_t* at = mapped_ + next_;
-    next_ += size;
-    return at;
+    // A request larger than the stream's buffer is read straight into `data`.
+    const std::size_t got = std::fread(data, 1, size, file_);
+    if (got < size && std::ferror(file_)) failRead();
+    return got;
 }
 
 std::uint64_t InputFile::skip(std::uint64_t size) {
-    const std::uint64_t inMap = std::min<std::uint64_t>(size, mappedBytes_ - next_);
-    next_ += static_cast<std::size_t>(inMap);
-    size -= inMap;
-    if (size == 0) return inMap;
-    std::FILE* in = stream();
     if (regularSize_ >= 0) {
-        const off_t here = ftello(in);
+        // Reading goes on from where the stream stands: standard input may have been read from before.
+        const off_t here = ftello(file_);
         if (here >= 0) {
             const std::uint64_t left = static_cast<std::uint64_t>(regularSize_) - std::min<std::uint64_t>(regularSize_, here);
             const std::uint64_t step = std::min(size, left);
-            if (fseeko(in, here + static_cast<off_t>(step), SEEK_SET) != 0) failRead();
-            return inMap + step;
+            if (fseeko(file_, here + static_cast<off_t>(step), SEEK_SET) != 0) failRead();
+            return step;
         }
     }
     char scratch[65536];
@@ -172,42 +90,25 @@ std::uint64_t InputFile::skip(std::uint64_t size) {
         skipped += got;
         if (got == 0) break;
     }
-    return inMap + skipped;
+    return skipped;
 }
 
 bool InputFile::atEnd() {
-    if (next_ < mappedBytes_) return false;
-    std::FILE* in = stream();
-    const int c = std::getc(in);
+    const int c = std::getc(file_);
     if (c == EOF) {
-        if (std::ferror(in)) failRead();
+        if (std::ferror(file_)) failRead();
         return true;
     }
-    std::ungetc(c, in);
+    std::ungetc(c, file_);
     return false;
 }
 
 bool InputFile::readLine(std::string& line, std::size_t limit) {
-    // Copied rather than read in the mapping: only the kernel touches mapped
-    // pages, so a file cut short under the command fails a call instead of
-    // faulting the process.
-    while (line.size() < limit && next_ < mappedBytes_) {
-        char chunk[64];
-        const std::size_t size = std::min({sizeof chunk, limit - line.size(), mappedBytes_ - next_});
-        copy(mapped_ + next_, chunk, size);
-        const void* newline = std::memchr(chunk, '\n', size);
-        const std::size_t taken = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - chunk) + 1 : size;
-        line.append(chunk, taken);
-        next_ += taken;
-        if (newline) return true;
-    }
-    // Only one thread reads at a time (the workers take turns under a lock),
-    // so stdio's own per-character lock is not needed.
-    std::FILE* in = line.size() < limit ? stream() : nullptr;
+    // One thread reads at a time, so stdio's own per-character lock is not needed.
     while (line.size() < limit) {
-        const int c = getc_unlocked(in);
+        const int c = getc_unlocked(file_);
         if (c == EOF) {
-            if (std::ferror(in)) failRead();
+            if (std::ferror(file_)) failRead();
             return false;
         }
         line.push_back(static_cast<char>(c));

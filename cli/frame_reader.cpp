@@ -98,30 +98,24 @@ bool FrameReader::readFrameLine(std::string& line) {
     return true;
 }
 
-const std::uint8_t* FrameReader::next(std::string& frameLine, std::uint8_t* buffer) {
-    if (remaining_ && *remaining_ == 0) return nullptr;
+bool FrameReader::next(std::string& frameLine, std::uint8_t* picture) {
+    if (remaining_ && *remaining_ == 0) return false;
     if (format_.framed) {
-        if (!readFrameLine(frameLine)) return nullptr;
+        if (!readFrameLine(frameLine)) return false;
     }
-    const std::uint8_t* picture = input_.view(format_.frameBytes);
-    if (picture == nullptr) {
-        const std::size_t got = input_.read(buffer, format_.frameBytes);
-        if (got == 0 && !format_.framed) return nullptr;
-        if (got < format_.frameBytes)
-            throw RunError{input_.name() + " ends inside frame " + std::to_string(framesRead_) + " (" +
-                           std::to_string(got) + " of " + std::to_string(format_.frameBytes) + " bytes)"};
-        picture = buffer;
-    }
+    const std::size_t got = input_.read(picture, format_.frameBytes);
+    if (got == 0 && !format_.framed) return false;
+    if (got < format_.frameBytes)
+        throw RunError{input_.name() + " ends inside frame " + std::to_string(framesRead_) + " (" +
+                       std::to_string(got) + " of " + std::to_string(format_.frameBytes) + " bytes)"};
     ++framesRead_;
     if (remaining_) --*remaining_;
-    return picture;
+    return true;
 }
 
 bool FrameReader::read(Frame& frame) {
     frame.bytes.resize(format_.frameBytes);
-    const std::uint8_t* at = next(frame.frameLine, frame.bytes.data());
-    if (at != nullptr && at != frame.bytes.data()) copy(at, frame.bytes.data(), format_.frameBytes);
-    return at != nullptr;
+    return next(frame.frameLine, frame.bytes.data());
 }
 
 }  // namespace quillane::cli

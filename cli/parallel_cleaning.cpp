@@ -69,7 +69,7 @@ public:
             std::exception_ptr readFailure;
             for (BatchSlot* slot; (slot = take(buffers, readFailure)) != nullptr;) {
                 FrameBatch& batch = slot->batch;
-                batch.clean(buffers->cleaner, reader_);
+                batch.clean(buffers->cleaner);
                 slot->output = batch.gatherOutput();
                 handIn(*slot);
                 if (readFailure) {
@@ -159,7 +159,6 @@ private:
             // Only the writing worker writes, so the output needs no lock of its own.
             try {
                 output_.write(next->output.data(), next->output.size());
-                next->batch.release(reader_);
                 for (std::size_t i = 0; i < next->batch.size(); ++i) progress_.frameDone();
             } catch (...) {
                 error = std::current_exception();
