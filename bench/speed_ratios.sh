@@ -25,7 +25,8 @@
 # the second time often from the shared cache), and each on one half of it
 # (--frames), as a clip is split between processes. The command's ratios are
 # also taken within each round, a round slow for one side moving both, and
-# their median shown.
+# their median shown. Beside them, ffmpeg reading the same y4m clip with
+# removegrain=11 on one thread, against the command on one thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,6 +62,7 @@ seconds() { cat "$1" >/dev/null; shift; local s=$(date +%s.%N); "$@" >/dev/null;
 ffmpeg_raw() {  # ffmpeg_raw PIX_FMT FILE FILTER
   ffmpeg -v error -threads 1 -filter_threads 1 -f rawvideo -pix_fmt "$1" -s 1920x1080 -i "$2" -vf "$3" -f null -
 }
+ffmpeg_y4m() { ffmpeg -v error -threads 1 -filter_threads 1 -i "$clip" -vf removegrain=11 -f null -; }
 quillane_run() { "${dir[$1]}/cli/quillane" --threads "$2" --quiet "$clip" /dev/null; }
 two_runs() { quillane_run "$1" 1 & quillane_run "$1" 1; wait; }
 half_run() { "${dir[$1]}/cli/quillane" --threads 1 --quiet --frames "$2" "$clip" /dev/null; }
@@ -76,6 +78,7 @@ for ((r = 1; r <= rounds; r++)); do
   record ffmpeg-removegrain11-paired "$(echo "$rg - $io" | bc -l)"
   record ffmpeg-io-420 "$(seconds "$yuv" ffmpeg_raw yuv420p "$yuv" null)"
   record ffmpeg-removegrain11-420 "$(seconds "$yuv" ffmpeg_raw yuv420p "$yuv" removegrain=m0=11:m1=0:m2=0)"
+  record ffmpeg-y4m-removegrain11 "$(seconds "$clip" ffmpeg_y4m)"
   for b in "${builds[@]}"; do
     while IFS=, read -r name _ real _; do
       record "$b:${name//\"/}" "$real"
@@ -96,6 +99,7 @@ for ((r = 1; r <= rounds; r++)); do
     record "$b:1t-paired" "$(ratio "$(last $b:quillane-1t)" "$(last $b:clip_bench)")"
     record "$b:2t-runs-paired" "$(ratio "$(last $b:two-1t-runs)" "2 * $(last $b:quillane-2t)")"
     record "$b:2t-halves-paired" "$(ratio "$(last $b:two-1t-halves)" "$(last $b:quillane-2t)")"
+    record "$b:y4m-paired" "$(ratio "$(last ffmpeg-y4m-removegrain11)" "$(last $b:quillane-1t)")"
   done
 done
 
@@ -108,7 +112,7 @@ paired() { printf '  %-58s          (medians %6.3f)\n' "  the same within each r
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(nproc) cores; $rounds rounds"
 echo
 echo "ffmpeg, 300 frames of 1920x1080 (gray, and 4:2:0 as -420), one thread, seconds (best, median):"
-for s in ffmpeg-io ffmpeg-removegrain11 ffmpeg-io-420 ffmpeg-removegrain11-420; do
+for s in ffmpeg-io ffmpeg-removegrain11 ffmpeg-io-420 ffmpeg-removegrain11-420 ffmpeg-y4m-removegrain11; do
   printf '  %-26s %8.4f %8.4f\n' "$s" "$(best $s)" "$(median $s)"
 done
 per_frame() { echo "1000 * ($1 - $2) / 300" | bc -l; }
@@ -177,6 +181,10 @@ for b in "${builds[@]}"; do
   for s in clip_bench quillane-1t quillane-2t two-1t-runs two-1t-halves; do
     printf '  %-22s %8.4f %8.4f\n' "$s" "$(best $b:$s)" "$(median $b:$s)"
   done
+  line "ffmpeg removegrain=11 on the y4m / quillane --threads 1 (target >= 2)" \
+    "$(ratio "$(best ffmpeg-y4m-removegrain11)" "$(best $b:quillane-1t)")" \
+    "$(ratio "$(median ffmpeg-y4m-removegrain11)" "$(median $b:quillane-1t)")"
+  paired y4m
   line "quillane --threads 1 / bare processFrame (target <= 1.15)" \
     "$(ratio "$(best $b:quillane-1t)" "$(best $b:clip_bench)")" "$(ratio "$(median $b:quillane-1t)" "$(median $b:clip_bench)")"
   paired 1t
