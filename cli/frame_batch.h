@@ -18,8 +18,8 @@ namespace quillane::cli {
 
 class FrameCleaner;
 
-// Consecutive frames that are read, cleaned and written together, so that
-// many tiny frames cost one hand-off between threads, not one each.
+// Consecutive frames that one worker reads, cleans and writes together, so
+// that many tiny frames cost one hand-off between threads, not one each.
 class FrameBatch {
 public:
     // Room for framesFor(format.frameBytes) pictures; throws std::bad_alloc.
@@ -31,28 +31,36 @@ public:
 
     // Empties the batch, then reads up to its capacity; false when it got no
     // frame. A read failure ends the batch and lands in `failure`, so the
-    // frames before it can still be written.
+    // frames before it can still be written. Pictures the input holds in
+    // place are left there for clean, which needs no turn at the reader.
     bool fill(FrameReader& reader, std::exception_ptr& failure);
-    // Cleans every picture where it is.
-    void clean(FrameCleaner& cleaner);
+    // Cleans every picture into its room in the batch. A planar picture the
+    // input holds in place is cleaned from there, so only the cleaned luma
+    // is written into the batch.
+    void clean(FrameCleaner& cleaner, const FrameReader& reader);
+    // Once written: done with what the batch used of the input (FrameReader::release).
+    void release(FrameReader& reader) const;
     std::size_t size() const { return size_; }
+    // Picture i, read into the batch as far as it is cleaned.
     std::uint8_t* picture(std::size_t i) { return pictures_.get() + i * frameBytes_; }
     const std::uint8_t* picture(std::size_t i) const { return pictures_.get() + i * frameBytes_; }
     // The batch as it is to be written, FRAME lines included, in pieces for
-    // one gathering write (OutputFile::write uses them up).
+    // one gathering write (OutputFile::write uses them up): a picture's
+    // uncleaned rest goes out from where the input holds it, if it stayed there.
     std::span<iovec> gatherOutput();
 
 private:
     std::string_view frameLine(std::size_t i) const;
 
-    std::size_t capacity_, frameBytes_, size_ = 0;
-    // Not cleared: every byte is read in before it is used, and untouched
+    std::size_t capacity_, frameBytes_, cleaned_, size_ = 0;
+    // Not cleared: every byte is written before it is used, and untouched
     // memory costs nothing while the batches in flight are made.
     std::unique_ptr<std::uint8_t[]> pictures_;
+    std::vector<const std::uint8_t*> sources_;  // where each picture was read: its room, or the input
     std::string lines_;                 // the FRAME lines one after another
     std::vector<std::size_t> lineEnds_;  // where each ends in lines_
     std::string line_;                  // the line being read
-    std::vector<iovec> pieces_;         // up to two a frame, for gatherOutput
+    std::vector<iovec> pieces_;         // up to three a frame, for gatherOutput
 };
 
 }  // namespace quillane::cli

@@ -12,9 +12,9 @@ FrameCleaner::FrameCleaner(const StreamFormat& format, const FilterSettings& set
     if (!scratch_.create(width_)) throw RunError{"out of memory for the working rows"};
 }
 
-void FrameCleaner::clean(std::uint8_t* frame) {
+void FrameCleaner::clean(std::uint8_t* frame, const std::uint8_t* source) {
     const std::uint32_t rowBytes = layout_ == LumaLayout::Planar ? width_ : width_ * 2;
-    processFrame(FrameView{frame, static_cast<std::int32_t>(rowBytes), width_, height_, layout_}, settings_,
+    processFrame(FrameView{frame, static_cast<std::int32_t>(rowBytes), width_, height_, layout_, source}, settings_,
                  kernels_, scratch_);
 }
 

@@ -18,8 +18,10 @@ public:
     // Throws RunError when the scratch cannot be allocated.
     FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels);
 
-    // `frame` holds format.frameBytes bytes; only luma bytes change.
-    void clean(std::uint8_t* frame);
+    // `frame` holds format.frameBytes bytes; only luma bytes change. The
+    // luma is read from `source`, a picture of the same format left as it
+    // is, when given; else from `frame`.
+    void clean(std::uint8_t* frame, const std::uint8_t* source = nullptr);
 
     // The bytes one cleaner holds for frames of this format, for budgeting workers.
     static std::size_t workingBytes(const StreamFormat& format);

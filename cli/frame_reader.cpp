@@ -98,24 +98,28 @@ bool FrameReader::readFrameLine(std::string& line) {
     return true;
 }
 
-bool FrameReader::next(std::string& frameLine, std::uint8_t* picture) {
-    if (remaining_ && *remaining_ == 0) return false;
+const std::uint8_t* FrameReader::next(std::string& frameLine, std::uint8_t* buffer, bool inPlace) {
+    if (remaining_ && *remaining_ == 0) return nullptr;
     if (format_.framed) {
-        if (!readFrameLine(frameLine)) return false;
+        if (!readFrameLine(frameLine)) return nullptr;
     }
-    const std::size_t got = input_.read(picture, format_.frameBytes);
-    if (got == 0 && !format_.framed) return false;
-    if (got < format_.frameBytes)
-        throw RunError{input_.name() + " ends inside frame " + std::to_string(framesRead_) + " (" +
-                       std::to_string(got) + " of " + std::to_string(format_.frameBytes) + " bytes)"};
+    const std::uint8_t* picture = inPlace ? input_.view(format_.frameBytes) : nullptr;
+    if (picture == nullptr) {
+        const std::size_t got = input_.read(buffer, format_.frameBytes);
+        if (got == 0 && !format_.framed) return nullptr;
+        if (got < format_.frameBytes)
+            throw RunError{input_.name() + " ends inside frame " + std::to_string(framesRead_) + " (" +
+                           std::to_string(got) + " of " + std::to_string(format_.frameBytes) + " bytes)"};
+        picture = buffer;
+    }
     ++framesRead_;
     if (remaining_) --*remaining_;
-    return true;
+    return picture;
 }
 
 bool FrameReader::read(Frame& frame) {
     frame.bytes.resize(format_.frameBytes);
-    return next(frame.frameLine, frame.bytes.data());
+    return next(frame.frameLine, frame.bytes.data(), false) != nullptr;
 }
 
 }  // namespace quillane::cli

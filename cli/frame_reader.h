@@ -39,10 +39,20 @@ public:
     // True when no frame is left to read; throws RunError on a read error.
     bool atEnd() { return (remaining_ && *remaining_ == 0) || input_.atEnd(); }
 
-    // Reads the next frame's FRAME line (left empty for raw input) and its
-    // format().frameBytes picture bytes into `picture`; false at the end of
-    // the input.
-    bool next(std::string& frameLine, std::uint8_t* picture);
+    // Reads the next frame's FRAME line (left empty for raw input) and
+    // leaves a planar picture's format().frameBytes bytes where the input
+    // holds them when it can (InputFile::view), else reads the picture into
+    // `buffer`: where the picture is, or null at the end of the input.
+    const std::uint8_t* next(std::string& frameLine, std::uint8_t* buffer) {
+        return next(frameLine, buffer, format_.layout == LumaLayout::Planar);
+    }
+    // Runs use(), which reads pictures next left in the input where they lie (InputFile::readInPlace).
+    template <class Use>
+    void readInPlace(const std::uint8_t* end, Use& use) const {
+        input_.readInPlace(end, use);
+    }
+    // Done with the pictures next left in the input before `end` (InputFile::release).
+    void release(const std::uint8_t* end) { input_.release(end); }
     // The next frame into a Frame, whose buffer is sized once by the first
     // call; false at the end of the input.
     bool read(Frame& frame);
@@ -50,6 +60,7 @@ public:
 private:
     StreamFormat readY4mHeader();
     bool readFrameLine(std::string& line);
+    const std::uint8_t* next(std::string& frameLine, std::uint8_t* buffer, bool inPlace);
     void skipFrames(std::uint64_t frames);
 
     InputFile& input_;

@@ -4,6 +4,10 @@
 
 namespace quillane::cli {
 
+std::size_t cleanedBytes(const StreamFormat& format) {
+    return format.layout == LumaLayout::Planar ? std::size_t{format.width} * format.height : format.frameBytes;
+}
+
 std::string frameSizeError(std::uint32_t width, std::uint32_t height) {
     if (std::uint64_t{width} * height <= kMaxFramePixels) return {};
     return "frame " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +

@@ -26,6 +26,10 @@ struct StreamFormat {
     std::optional<double> frameRate;  // frames per second, when the header gives it
 };
 
+// The leading bytes of a picture that cleaning reads and writes: the luma
+// plane of a planar picture, all of a packed one.
+std::size_t cleanedBytes(const StreamFormat& format);
+
 // What is wrong with a frame of this size (more than kMaxFramePixels), or empty.
 std::string frameSizeError(std::uint32_t width, std::uint32_t height);
 // The same, thrown as a RunError.

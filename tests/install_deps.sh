@@ -3,7 +3,7 @@
 # The stand-in host runs the 32-bit plugin under wine32, which needs the
 # i386 architecture.
 set -euo pipefail
-packages=(cmake g++ libgtest-dev googletest libbenchmark-dev libpng-dev ffmpeg gcc-multilib g++-multilib qemu-user
+packages=(cmake g++ libgtest-dev googletest libbenchmark-dev libpng-dev libtbb-dev ffmpeg gcc-multilib g++-multilib qemu-user
           clang lld llvm libclang-rt-14-dev valgrind wine wine64 wine32:i386 help2man bash-completion)
 missing=()
 for p in "${packages[@]}"; do

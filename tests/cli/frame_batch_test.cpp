@@ -1,12 +1,14 @@
-// Batches read from a file: every picture comes out as cleaning a copy in
-// place makes it, a read failure ends a batch after the frames before it,
-// and a picture that fills its batch alone is cleaned without reading past
-// it.
+// Batches read from a mapped file: planar pictures are cleaned from where
+// the file holds them and packed ones read in, each as cleaning a copy in
+// place does, without reading past the file's last byte; a file that
+// shrinks before a batch of pictures it holds is cleaned fails the read
+// instead of ending the process.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -70,56 +72,57 @@ TEST_F(BatchFromAFile, PicturesComeOutAsCleaningCopiesInPlaceMakesThem) {
         ASSERT_TRUE(batch.fill(reader, failure));
         ASSERT_EQ(batch.size(), 5u);
         FrameCleaner cleaner(reader.format(), settings, kernelsFor(bestIsa()));
-        batch.clean(cleaner);
+        batch.clean(cleaner, reader);
 
         const std::size_t frameStart = input.header.empty() ? 0 : 6;
         for (std::size_t f = 0; f < 5; ++f) {
             const std::size_t at = input.header.size() + f * (frameStart + format.frameBytes) + frameStart;
             std::vector<std::uint8_t> expected(clip.begin() + at, clip.begin() + at + format.frameBytes);
             cleaner.clean(expected.data());
-            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), batch.picture(f))) << "frame " << f;
+            const std::size_t cleaned = cleanedBytes(format);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.begin() + cleaned, batch.picture(f))) << "frame " << f;
         }
     }
 }
 
-TEST_F(BatchFromAFile, AReadFailureEndsTheBatchAfterTheFramesBeforeIt) {
+TEST_F(BatchFromAFile, AFileThatShrankBeforeItsBatchWasCleanedFailsTheRead) {
     for (const Input& input : kInputs) {
+        if (input.header.empty()) continue;  // packed pictures are read into the batch
         SCOPED_TRACE(input.name);
         const StreamFormat format = formatOf(input);
-        const std::string clip = randomClip(input, format.frameBytes);
-        write("clip", clip.substr(0, clip.size() - format.frameBytes / 2));  // frame 4 is cut in half
+        write("clip", randomClip(input, format.frameBytes));
         InputFile file(path("clip"));
         FrameReader reader(file, rawGeometry(input));
         FrameBatch batch(reader.format());
         std::exception_ptr failure;
         ASSERT_TRUE(batch.fill(reader, failure));
-        EXPECT_EQ(batch.size(), 4u);
-        ASSERT_TRUE(failure);
+        std::filesystem::resize_file(path("clip"), input.header.size());
+        FrameCleaner cleaner(reader.format(), FilterSettings{40, 20, 0, 0}, kernelsFor(bestIsa()));
         try {
-            std::rethrow_exception(failure);
+            batch.clean(cleaner, reader);
+            ADD_FAILURE() << "cleaned pictures the file no longer holds";
         } catch (const RunError& e) {
-            EXPECT_NE(e.message.find("ends inside frame 4"), std::string::npos) << e.message;
+            EXPECT_EQ(e.message, "cannot read " + path("clip") + ": Input/output error");
         }
-        EXPECT_FALSE(batch.fill(reader, failure)) << "nothing is left after the cut";
     }
 }
 
-// Gray frames end at the last luma byte, and a frame over 256 KiB fills its
-// batch alone: a read past it leaves the buffer (the sanitizers' build
-// catches it). Every path cleans it from a file as from a pipe.
-TEST_F(BatchFromAFile, EveryPathStopsAtTheLastLumaByteOfTheBatch) {
-    const std::string header = "YUV4MPEG2 W600 H500 Cmono\n";
-    ASSERT_EQ(FrameBatch::framesFor(600 * 500), 1u);
+// Gray frames end at the last luma byte, and this file's last frame ends a
+// page: a read past it would fault. Every path cleans it from the mapping
+// as from a pipe.
+TEST_F(BatchFromAFile, EveryPathStopsAtTheLastLumaByteOfTheFile) {
+    const std::string header = "YUV4MPEG2 W112 H146 Cmono\n";
     std::mt19937 rng(9);
     std::string clip = header + "FRAME\n";
-    for (int i = 0; i < 600 * 500; ++i) clip += static_cast<char>(rng());
+    for (int i = 0; i < 112 * 146; ++i) clip += static_cast<char>(rng());
+    ASSERT_EQ(clip.size() % 4096, 0u);
     write("gray.y4m", clip);
     ASSERT_EQ(run("quillane --quiet - piped.y4m < gray.y4m").status, 0);
     for (const Isa isa : availableIsas()) {
         const std::string name(isaName(isa));
-        const CommandResult r = run("quillane --quiet --isa " + name + " gray.y4m from-file.y4m");
+        const CommandResult r = run("quillane --quiet --isa " + name + " gray.y4m mapped.y4m");
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
-        EXPECT_EQ(read("from-file.y4m"), read("piped.y4m")) << name;
+        EXPECT_EQ(read("mapped.y4m"), read("piped.y4m")) << name;
     }
 }
 

@@ -1,10 +1,15 @@
-// Input from a regular file: lines, bytes and passing over follow each
-// other in turn, what the file gains after it was opened is still read, a
-// file that shrinks while it is read ends inside a frame with a message,
-// and standard input that is a file is read from where it stands.
+// Input from a regular file, which is mapped as well as read: lines, bytes
+// shown in place, read and passed over follow each other in turn, what the
+// file gains after it was opened is still read, a file that shrinks under
+// its mapping fails the read and one that shrinks while it is read ends
+// inside a frame, and standard input that is a file is read from where it
+// stands.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,20 +24,25 @@ namespace {
 using cli::InputFile;
 using InputFromAFile = CommandTest;
 
-TEST_F(InputFromAFile, LinesBytesAndSkipsFollowInTurn) {
+std::string text(const std::uint8_t* bytes, std::size_t size) {
+    return bytes == nullptr ? "(none)" : std::string(reinterpret_cast<const char*>(bytes), size);
+}
+
+TEST_F(InputFromAFile, ShownReadAndPassedOverInTurn) {
     write("in.bin", "header line\nABCDEFGHIJKLMNOPQRSTUVWXYZ");
     InputFile in(path("in.bin"));
     std::string line;
     ASSERT_TRUE(in.readLine(line, 100));
     EXPECT_EQ(line, "header line\n");
+    const std::uint8_t* shown = in.view(3);
+    EXPECT_EQ(text(shown, 3), "ABC");
     char copied[4] = {};
     EXPECT_EQ(in.read(copied, 3), 3u);
-    EXPECT_EQ(std::string(copied, 3), "ABC");
-    EXPECT_EQ(in.skip(3), 3u);
-    EXPECT_EQ(in.read(copied, 3), 3u);
-    EXPECT_EQ(std::string(copied, 3), "GHI");
-    EXPECT_EQ(in.skip(16), 16u);
+    EXPECT_EQ(std::string(copied, 3), "DEF");
+    EXPECT_EQ(in.skip(19), 19u);
     EXPECT_FALSE(in.atEnd());
+    EXPECT_EQ(in.view(2), nullptr) << "one byte is left";
+    EXPECT_EQ(in.view(0), nullptr) << "nothing is shown of nothing, so reading can tell the end";
     EXPECT_EQ(in.read(copied, 4), 1u);
     EXPECT_EQ(copied[0], 'Z');
     EXPECT_TRUE(in.atEnd());
@@ -46,10 +56,49 @@ TEST_F(InputFromAFile, WhatTheFileGainsAfterItWasOpenedIsReadToo) {
     std::string line;
     ASSERT_TRUE(in.readLine(line, 100)) << "a line that starts in what was there and ends in what came";
     EXPECT_EQ(line, "abc\n");
+    EXPECT_EQ(in.view(1), nullptr) << "only what was there is shown in place";
     char rest[8] = {};
     EXPECT_EQ(in.read(rest, sizeof rest), 4u);
     EXPECT_EQ(std::string(rest, 4), "more");
     EXPECT_TRUE(in.atEnd());
+}
+
+// Pages past the new end of a file that shrank leave its mapping: a read
+// of them in place fails, as often as it is tried, and the process goes
+// on. A read of the mapping that is not in place still ends the process.
+TEST_F(InputFromAFile, ReadsInPlaceOfAFileThatShrankFail) {
+    constexpr std::size_t kBytes = 3 * 65536;
+    write("in.bin", "header\n" + std::string(kBytes, 'x'));
+    InputFile in(path("in.bin"));
+    std::string line;
+    ASSERT_TRUE(in.readLine(line, 100));
+    const std::uint8_t* shown = in.view(kBytes);
+    ASSERT_NE(shown, nullptr);
+    int sum = 0;
+    auto readAll = [&] {
+        for (std::size_t i = 0; i < kBytes; i += 4096) sum += shown[i];
+        sum += shown[kBytes - 1];
+    };
+    in.readInPlace(shown + kBytes, readAll);
+    EXPECT_EQ(sum, 'x' * (kBytes / 4096 + 1));
+
+    std::filesystem::resize_file(path("in.bin"), 7 + 4096);
+    const std::string failure = "cannot read " + path("in.bin") + ": Input/output error";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            in.readInPlace(shown + kBytes, readAll);
+            ADD_FAILURE() << "read in place past the end, attempt " << attempt;
+        } catch (const cli::RunError& e) {
+            EXPECT_EQ(e.message, failure);
+        }
+    }
+    auto doesNotEndNormally = [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; };
+    EXPECT_EXIT(
+        {
+            readAll();
+            std::exit(0);
+        },
+        doesNotEndNormally, "");
 }
 
 // Frames larger than the stream's buffer are read from the file as they
