@@ -1,5 +1,6 @@
 #include "parallel_cleaning.h"
 
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
@@ -150,6 +151,11 @@ void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& 
     const unsigned workers = affordableWorkers(reader.format(), std::min(threads, processors));
     OrderedCleaning cleaning(reader, output, settings, kernels, progress,
                              std::size_t{workers} * (sparesAffordable(reader.format(), workers) ? 2 : 1));
+    // The workers end with the run, also on a failure, so that no thread outlives it.
+    struct WorkersJoined {
+        tbb::task_scheduler_handle scheduler{tbb::attach{}};
+        ~WorkersJoined() { tbb::finalize(scheduler, std::nothrow); }
+    } joined;
     tbb::task_arena(static_cast<int>(workers)).execute([&] { cleaning.run(); });
 }
 
