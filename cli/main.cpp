@@ -26,7 +26,7 @@ unsigned workerCount(const Options& o) {
     return cores == 0 ? 1 : cores;
 }
 
-void runClean(const Options& o, const FilterSettings& settings, const Kernels& kernels) {
+void runClean(const Options& o, const FilterSettings& settings, const RowFunctions& rowFunctions) {
     InputFile input(o.input);
     std::optional<RawGeometry> raw;
     if (o.rawWidth) raw = RawGeometry{*o.rawWidth, *o.rawHeight};
@@ -34,7 +34,7 @@ void runClean(const Options& o, const FilterSettings& settings, const Kernels& k
     if (o.frames) reader.restrictTo(o.frames->start, o.frames->count);
     OutputFile output(o.output);
     Progress progress({.quiet = o.quiet, .stats = o.stats}, reader.expectedFrames(), reader.format().frameRate);
-    cleanStream(reader, output, settings, kernels, workerCount(o), progress);
+    cleanStream(reader, output, settings, rowFunctions, workerCount(o), progress);
     output.commit();
     progress.finish();
 }
@@ -52,9 +52,9 @@ int run(const Options& o) {
         return kExitUsage;
     }
     const FilterSettings settings = makeFilterSettings(o.strength, thresholdToSingle(o.threshold), o.type, o.debug);
-    const Kernels& kernels = kernelsFor(o.isa ? *o.isa : bestIsa());
-    if (o.command == Command::Preview) runPreview(o, settings, kernels);
-    else runClean(o, settings, kernels);
+    const RowFunctions& rowFunctions = rowFunctionsFor(o.isa ? *o.isa : bestIsa());
+    if (o.command == Command::Preview) runPreview(o, settings, rowFunctions);
+    else runClean(o, settings, rowFunctions);
     return kExitOk;
 }
 

@@ -130,7 +130,7 @@ std::string applyOption(std::string_view name, const std::string& v, Options& o,
         o.isa.reset();
         if (v != "auto") {
             o.isa = parseIsa(v);
-            if (!o.isa) return "--isa takes scalar, sse4.1, avx2, avx512 or auto, not " + inQuotes(v);
+            if (!o.isa) return "--isa takes " + isaNameList() + " or auto, not " + inQuotes(v);
         }
     } else if (name == "--threads") {
         long long n = 0;
@@ -252,7 +252,7 @@ std::string usageText() {
            "  --type T           smoothing kernel: 0 binomial, 1 box, 2 cross trimmed mean (default 0)\n"
            "  --debug D          1 smoothed luma, 2 detail+128, 3 refined detail/4+128,\n"
            "                     4 cored detail/4+128, 5 scaled detail+128; other values: cleaned output\n"
-           "  --isa I            scalar, sse4.1, avx2, avx512 or auto (default auto); same output\n"
+           "  --isa I            " + isaNameList() + " or auto (default auto); same output\n"
            "  --threads N        workers cleaning frames in parallel, 1 to 1024 (default: one per core)\n"
            "  --frames S:C       clean only C frames from frame S (from 0); the output keeps the\n"
            "                     input's header, so chunks cleaned apart can be joined\n"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "filter_settings.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
 
 namespace quillane::cli {
 

@@ -10,7 +10,7 @@
 
 namespace quillane::cli {
 
-void runPreview(const Options& options, const FilterSettings& settings, const Kernels& kernels) {
+void runPreview(const Options& options, const FilterSettings& settings, const RowFunctions& rowFunctions) {
     InputFile input(options.input);
     std::optional<RawGeometry> raw;
     if (options.rawWidth) raw = RawGeometry{*options.rawWidth, *options.rawHeight};
@@ -20,7 +20,7 @@ void runPreview(const Options& options, const FilterSettings& settings, const Ke
     Frame frame;
     reader.read(frame);  // restrictTo saw that the frame is there; a truncated one throws here
     const GrayImage sheet =
-        buildPreviewSheet(reader.format(), frame, options.frame, settings, kernels, options.threshold, region);
+        buildPreviewSheet(reader.format(), frame, options.frame, settings, rowFunctions, options.threshold, region);
     const std::vector<std::uint8_t> png = encodePng(sheet);
     OutputFile output(options.output);
     output.write(png.data(), png.size());

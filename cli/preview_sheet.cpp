@@ -26,9 +26,9 @@ constexpr std::array<const char*, kSheetTiles - 1> kTileLabels{
 
 // The luma the cleaner gives a copy of the frame under these settings.
 GrayImage cleanedPicture(const StreamFormat& format, const Frame& frame, const FilterSettings& settings,
-                         const Kernels& kernels) {
+                         const RowFunctions& rowFunctions) {
     std::vector<std::uint8_t> copy = frame.bytes;
-    FrameCleaner(format, settings, kernels).clean(copy.data());
+    FrameCleaner(format, settings, rowFunctions).clean(copy.data());
     return lumaPicture(format, copy.data());
 }
 
@@ -93,7 +93,7 @@ GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame) {
 }
 
 GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                            const FilterSettings& settings, const Kernels& kernels, double threshold,
+                            const FilterSettings& settings, const RowFunctions& rowFunctions, double threshold,
                             const CropRegion& region) {
     const SheetLayout layout = sheetLayout(region.width, region.height);
     GrayImage sheet(layout.width, layout.height, kBackground);
@@ -110,7 +110,7 @@ GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std:
             picture = lumaPicture(format, frame.bytes.data());
         } else {
             view.debug = tile == kOutputTile ? 0 : static_cast<std::int32_t>(tile - kFirstViewTile + 1);
-            picture = cleanedPicture(format, frame, view, kernels);
+            picture = cleanedPicture(format, frame, view, rowFunctions);
         }
         sheet.paste(picture.cropped(region.x, region.y, region.width, region.height), layout.pictureX(tile),
                     layout.pictureY(tile));

@@ -7,7 +7,7 @@
 #include "filter_settings.h"
 #include "frame_reader.h"
 #include "gray_image.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
 #include "options.h"
 
 namespace quillane::cli {
@@ -51,7 +51,7 @@ GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame);
 // each tile showing `region`; settings.debug is ignored, and each view is
 // computed on a copy of the whole frame, then cut to the region.
 GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                            const FilterSettings& settings, const Kernels& kernels, double threshold,
+                            const FilterSettings& settings, const RowFunctions& rowFunctions, double threshold,
                             const CropRegion& region);
 
 }  // namespace quillane::cli

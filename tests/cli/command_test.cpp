@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "command_runner.h"
+#include "instruction_sets.h"
 #include "process_frame.h"
 
 namespace quillane::test {
@@ -136,7 +138,7 @@ TEST_F(CleanCommand, RawFramesAreCleanedExactlyAsProcessFrameCleansThem) {
         ASSERT_TRUE(scratch.create(w));
         for (std::size_t f = 0; f < 3; ++f) {
             auto* frame = reinterpret_cast<std::uint8_t*>(expected.data()) + f * w * h * 2;
-            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings, scalarKernels(), scratch);
+            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings, rowFunctionsFor(Isa::Scalar), scratch);
         }
         EXPECT_EQ(read("out.yuy2"), expected);
     }
@@ -181,6 +183,35 @@ TEST_F(CleanCommand, HelpNamesEveryOptionAndTheExitStatuses) {
         EXPECT_NE(help.find(item), std::string::npos) << item;
     ASSERT_EQ(run("quillane --version > version.txt").status, 0);
     EXPECT_EQ(read("version.txt"), "Quillane ver 0.1\n");
+}
+
+// --isa takes exactly the paths --help lists: any other is refused with the
+// same list, and a listed one this processor lacks is refused by name.
+TEST_F(CleanCommand, IsaTakesThePathsTheHelpLists) {
+    write("in.y4m", y4mStream("YUV4MPEG2 W8 H2\n", 24, 1));
+    ASSERT_EQ(run("quillane --help > help.txt").status, 0);
+    const std::string help = read("help.txt");
+    const std::string lead = "\n  --isa I            ", tail = " or auto (default auto)";
+    const std::size_t from = help.find(lead) + lead.size(), to = help.find(tail, from);
+    ASSERT_NE(to, std::string::npos) << help;
+    const std::string names = help.substr(from, to - from);
+    EXPECT_EQ(run("quillane --isa neon in.y4m out.y4m").err,
+              "quillane: --isa takes " + names + " or auto, not 'neon' (see quillane --help)\n");
+    int taken = 0;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find(", ", at), names.size());
+        const std::string name = names.substr(at, end - at);
+        at = end + 2;
+        SCOPED_TRACE(name);
+        const CommandResult r = run("quillane --quiet --isa " + name + " in.y4m out.y4m");
+        if (r.status == 0) {
+            ++taken;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "quillane: this processor cannot run the " + name + " path; use --isa auto (see quillane --help)\n");
+    }
+    EXPECT_GE(taken, 1) << "the portable path runs anywhere";
 }
 
 struct UsageCase {

@@ -1,10 +1,10 @@
 #pragma once
 
-// The lane functions shared by the smoothing kernels and the detail path,
-// written once over any lane type (see lanes_portable.h for the contract),
-// with their full 16-bit definitions, saturation and wrap-around included.
-// The row functions evaluate the forms of reachable_forms.h, which equal
-// these on every value the row pass can give them.
+// The lane functions shared by the smoothing kernels and the detail path in
+// their full 16-bit definitions, saturation and wrap-around included, over
+// any lane type (see lanes_portable.h for the contract). The row functions
+// evaluate the shorter forms of reachable_forms.h instead; the tests hold
+// these to check that the two agree on every value the row pass can give.
 
 #include "fixed_width.h"
 
