@@ -81,9 +81,10 @@ std::vector<NamedRow> shippedRows() {
         // The output row as the row pass runs it where the path loads ahead.
         rows.push_back({"detailToFrame/output/loadingAhead/" + layout, [=](const RowFunctions& k, Rows& r) {
                             const int output = RowFunctions::kShownStages - 1;
-                            frameRows(k).detailToFrame[output](
-                                r.up.data(), r.centre.data(), r.down.data(), r.luma.data(), r.frameRow(),
-                                LumaAhead{r.nextFrameRow.data(), r.outA.data()}, r.nextFrameRow.data(), kSamples, 4, 11);
+                            const LumaAhead ahead{r.nextFrameRow.data(), r.outA.data()};
+                            frameRows(k).detailToFrame[output](r.up.data(), r.centre.data(), r.down.data(),
+                                                               r.luma.data(), r.frameRow(), ahead,
+                                                               r.nextFrameRow.data(), kSamples, 4, 11);
                         }});
     }
     return rows;

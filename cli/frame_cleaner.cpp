@@ -8,7 +8,11 @@
 namespace quillane::cli {
 
 FrameCleaner::FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions)
-    : width_(format.width), height_(format.height), layout_(format.layout), settings_(settings), rowFunctions_(rowFunctions) {
+    : width_(format.width),
+      height_(format.height),
+      layout_(format.layout),
+      settings_(settings),
+      rowFunctions_(rowFunctions) {
     if (!scratch_.create(width_)) throw RunError{"out of memory for the working rows"};
 }
 

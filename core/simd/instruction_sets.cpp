@@ -41,8 +41,8 @@ bool isaAvailable(Isa isa) {
 
 Isa bestIsa() {
     for (int index = kPathCount - 1; index > 0; --index)
-        if (isaAvailable(static_cast<Isa>(index))) return static_cast<Isa>(index);
-    return static_cast<Isa>(0);
+        if (isaAvailable(kEveryIsa[index])) return kEveryIsa[index];
+    return kEveryIsa[0];
 }
 
 const RowFunctions& rowFunctionsFor(Isa isa) {

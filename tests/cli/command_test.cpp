@@ -138,7 +138,8 @@ TEST_F(CleanCommand, RawFramesAreCleanedExactlyAsProcessFrameCleansThem) {
         ASSERT_TRUE(scratch.create(w));
         for (std::size_t f = 0; f < 3; ++f) {
             auto* frame = reinterpret_cast<std::uint8_t*>(expected.data()) + f * w * h * 2;
-            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings, rowFunctionsFor(Isa::Scalar), scratch);
+            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings,
+                         rowFunctionsFor(Isa::Scalar), scratch);
         }
         EXPECT_EQ(read("out.yuy2"), expected);
     }
@@ -209,7 +210,8 @@ TEST_F(CleanCommand, IsaTakesThePathsTheHelpLists) {
             continue;
         }
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "quillane: this processor cannot run the " + name + " path; use --isa auto (see quillane --help)\n");
+        EXPECT_EQ(r.err,
+                  "quillane: this processor cannot run the " + name + " path; use --isa auto (see quillane --help)\n");
     }
     EXPECT_GE(taken, 1) << "the portable path runs anywhere";
 }
