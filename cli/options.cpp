@@ -72,8 +72,10 @@ bool parseReal(const std::string& text, double& value) {
 
 bool parseFrameRange(const std::string& text, FrameRange& range) {
     const auto colon = text.find(':');
-    return colon != std::string::npos && parseCount(text.substr(0, colon), range.start) &&
-           parseCount(text.substr(colon + 1), range.count) && range.count > 0;
+    if (colon == std::string::npos || !parseCount(text.substr(0, colon), range.start)) return false;
+    const std::string count = text.substr(colon + 1);
+    if (count.empty()) return true;  // to the end
+    return parseCount(count, range.count) && range.count > 0;
 }
 
 bool parseCrop(const std::string& text, CropRegion& crop) {
@@ -140,22 +142,24 @@ const std::vector<OptionSpec>& optionTable() {
              return {};
          }},
         {"", "--threads", "N", Scope::CleanOnly,
-         "workers cleaning frames in parallel, 1 to 1024 (default: one per core)",
+         "workers cleaning frames in parallel, 1 to 1024, or 0 (the default) for\n"
+         "one per core",
          [](const std::string& v, Parsing& p) -> std::string {
              long long n = 0;
-             if (!parseInt64(v, n) || n < 1 || n > kMaxThreads)
-                 return "--threads takes a whole number from 1 to " + std::to_string(kMaxThreads) + ", not " +
-                        inQuotes(v);
+             if (!parseInt64(v, n) || n < 0 || n > kMaxThreads)
+                 return "--threads takes a whole number from 0 (one per core) to " + std::to_string(kMaxThreads) +
+                        ", not " + inQuotes(v);
              p.options.threads = static_cast<unsigned>(n);
              return {};
          }},
         {"", "--frames", "S:C", Scope::CleanOnly,
-         "clean only C frames from frame S (from 0); the output keeps the\n"
-         "input's header, so chunks cleaned apart can be joined",
+         "clean only C frames from frame S (from 0), or with S: every frame\n"
+         "from S on; the output keeps the input's header, so chunks cleaned\n"
+         "apart can be joined",
          [](const std::string& v, Parsing& p) -> std::string {
              FrameRange range;
              if (!parseFrameRange(v, range))
-                 return "--frames takes START:COUNT (frames from 0, COUNT at least 1, e.g. 250:250), not " +
+                 return "--frames takes START:COUNT or START: (frames from 0, COUNT at least 1, e.g. 250:250), not " +
                         inQuotes(v);
              p.options.frames = range;
              return {};
@@ -244,7 +248,7 @@ std::string optionHelp(const OptionSpec& spec) {
 }  // namespace
 
 bool parseGeometry(const std::string& text, std::uint32_t& width, std::uint32_t& height) {
-    const auto x = text.find('x');
+    const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     long long w = 0, h = 0;
     if (!parseInt64(text.substr(0, x), w) || !parseInt64(text.substr(x + 1), h)) return false;

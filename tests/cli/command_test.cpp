@@ -21,7 +21,7 @@ TEST_F(CleanCommand, OutputIsTheSameForEveryThreadCount) {
         const std::string one = read("one.y4m");
         ASSERT_EQ(one.size(), read(clip).size());
         EXPECT_NE(one, read(clip));
-        for (const char* threads : {"2", "3", "8", "32"}) {
+        for (const char* threads : {"0", "2", "3", "8", "32"}) {
             SCOPED_TRACE(std::string(clip) + " on " + threads);
             ASSERT_EQ(run(std::string("quillane --quiet --threads ") + threads + " " + clip + " - > many.y4m").status, 0);
             EXPECT_EQ(read("many.y4m"), one);
@@ -109,6 +109,8 @@ TEST_F(CleanCommand, RawYuy2StaysBehindItsGeometry) {
     ASSERT_EQ(run("quillane --quiet --raw 40x10 in.yuy2 out.yuy2").status, 0);
     EXPECT_EQ(read("out.yuy2").size(), read("in.yuy2").size());
     EXPECT_NE(read("out.yuy2"), read("in.yuy2"));
+    ASSERT_EQ(run("quillane --quiet --raw 40X10 in.yuy2 upper.yuy2").status, 0);
+    EXPECT_EQ(read("upper.yuy2"), read("out.yuy2"));
     const CommandResult unflagged = run("quillane --quiet in.yuy2 out2.yuy2");
     EXPECT_EQ(unflagged.status, 1);
     EXPECT_NE(unflagged.err.find("not a YUV4MPEG2 stream (give --raw WxH"), std::string::npos) << unflagged.err;
@@ -190,7 +192,8 @@ struct UsageCase {
 
 const UsageCase kUsageErrors[] = {
     {"in.y4m", "expected INPUT and OUTPUT"},
-    {"--threads 0 in.y4m out.y4m", "--threads takes a whole number from 1 to 1024"},
+    {"--threads 1025 in.y4m out.y4m", "--threads takes a whole number from 0 (one per core) to 1024"},
+    {"--threads -1 in.y4m out.y4m", "--threads takes a whole number from 0"},
     {"--threads two in.y4m out.y4m", "--threads takes"},
     {"--frame 2 in.y4m out.y4m", "--frame applies only to preview"},
     {"-o s.png in.y4m out.y4m", "-o applies only to preview"},
@@ -217,6 +220,7 @@ const UsageCase kUsageErrors[] = {
     {"--raw 0x3 in.y4m out.y4m", "--raw takes WIDTHxHEIGHT"},
     {"--frames 5 in.y4m out.y4m", "--frames takes START:COUNT"},
     {"--frames 5:0 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--frames :5 in.y4m out.y4m", "--frames takes START:COUNT or START:"},
     {"--frames -1:3 in.y4m out.y4m", "--frames takes START:COUNT"},
     {"--stats --crop full in.y4m out.y4m", "--crop applies only to preview"},
     {"preview --stats in.y4m", "--stats does not apply to preview"},
