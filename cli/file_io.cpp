@@ -43,7 +43,7 @@ std::string finalTarget(const std::string& path) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path) : name_(path == "-" ? "standard input" : path) {
+InputFile::InputFile(const std::string& path) : name_(path == "-" ? kStandardInputName : path) {
     if (path == "-") {
         file_ = stdin;
     } else {

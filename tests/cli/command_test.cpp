@@ -185,6 +185,35 @@ TEST_F(CleanCommand, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_EQ(read("version.txt"), "Quillane ver 0.1\n");
 }
 
+TEST_F(CleanCommand, ContainerNamedOutputGetsAWarningAndTheStreamStill) {
+    ASSERT_EQ(run("make_sample 40x10 2 in.y4m").status, 0);
+    ASSERT_EQ(run("make_sample 40x10 2 in.yuy2").status, 0);
+    ASSERT_EQ(run("quillane --quiet in.y4m plain.y4m").status, 0);
+    const struct {
+        const char* arguments;
+        const char* output;
+        const char* warning;  // null: none
+    } cases[] = {
+        {"in.y4m", "out.mkv", "quillane: warning: out.mkv will hold a YUV4MPEG2 stream, not mkv video: to encode, write to - and pipe into ffmpeg -i - out.mkv\n"},
+        {"in.y4m", "OUT.MP4", "will hold a YUV4MPEG2 stream, not mp4 video"},
+        {"--raw 40x10 in.yuy2", "out.avi", "will hold raw YUY2 frames, not avi video: to encode, write to - and pipe into ffmpeg -f rawvideo -pix_fmt yuyv422 -video_size WxH -i - out.avi"},
+        {"in.y4m", "out.y4m", nullptr},
+        {"in.y4m", "mp4", nullptr},
+        {"--quiet in.y4m", "quiet.webm", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const CommandResult r = run(std::string("quillane ") + c.arguments + " " + c.output);
+        EXPECT_EQ(r.status, 0);
+        if (c.warning) {
+            EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+        }
+        if (std::string(c.arguments) == "in.y4m") EXPECT_EQ(read(c.output), read("plain.y4m"));
+    }
+}
+
 struct UsageCase {
     const char* arguments;
     const char* messagePart;
