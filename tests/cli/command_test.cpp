@@ -210,7 +210,9 @@ TEST_F(CleanCommand, ContainerNamedOutputGetsAWarningAndTheStreamStill) {
         } else {
             EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
         }
-        if (std::string(c.arguments) == "in.y4m") EXPECT_EQ(read(c.output), read("plain.y4m"));
+        if (std::string(c.arguments) == "in.y4m") {
+            EXPECT_EQ(read(c.output), read("plain.y4m"));
+        }
     }
 }
 
