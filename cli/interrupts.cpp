@@ -13,9 +13,15 @@ constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<const char*> partialOutput{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free, "read from a signal handler");
+std::atomic<bool> progressLineShown{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read from a signal handler");
 
 extern "C" void onInterrupt(int signal) {
     if (const char* path = partialOutput.load()) unlink(path);
+    if (progressLineShown.load()) {
+        constexpr char kClearLine[] = "\r\033[K";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kClearLine, sizeof kClearLine - 1);
+    }
     // The handler was reset to the default on entry: raising again ends the process by this signal.
     raise(signal);
 }
@@ -42,6 +48,8 @@ void installInterruptHandlers() {
 }
 
 void setPartialOutput(const char* path) { partialOutput.store(path); }
+
+void setProgressLineShown(bool shown) { progressLineShown.store(shown); }
 
 InterruptsHeld::InterruptsHeld() {
     const sigset_t set = interruptSet();

@@ -14,6 +14,9 @@ void installInterruptHandlers();
 // The file to remove when interrupted, or nullptr; the text must outlive its registration.
 void setPartialOutput(const char* path);
 
+// Whether a progress line stands on standard error, to be cleared when interrupted.
+void setProgressLineShown(bool shown);
+
 // Holds off the interrupt signals in this thread while alive, so a file is
 // registered before a signal can see it.
 class InterruptsHeld {

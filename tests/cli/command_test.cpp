@@ -316,6 +316,41 @@ TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
     }
 }
 
+TEST_F(ProgressDisplay, FitsANarrowTerminalAndLeavesTheLineClean) {
+    ASSERT_EQ(run("make_sample 16x8 4 in.y4m").status, 0);
+    for (const int columns : {80, 30, 12}) {
+        SCOPED_TRACE(columns);
+        const CommandResult r = runOnTerminal("stty cols " + std::to_string(columns) + "; $Q in.y4m out.y4m");
+        ASSERT_EQ(r.status, 0);
+        // Every update rewrites one line, shorter than the terminal is wide
+        // (the terminal ends lines in CR LF, which are no updates).
+        std::size_t at = 0;
+        int updates = 0;
+        for (; (at = r.terminal.find('\r', at)) != std::string::npos; ++at) {
+            if (r.terminal.compare(at, 2, "\r\n") == 0) continue;
+            const std::size_t end = r.terminal.find("\033[K", at);
+            ASSERT_NE(end, std::string::npos) << r.terminal;
+            EXPECT_LT(end - at - 1, static_cast<std::size_t>(columns)) << r.terminal.substr(at, end - at);
+            ++updates;
+        }
+        EXPECT_GE(updates, 2) << r.terminal;  // one shown, one cleared
+        // The summary starts on a cleared line.
+        EXPECT_NE(r.terminal.find("\r\033[Kquillane: 4 frames in "), std::string::npos) << r.terminal;
+    }
+}
+
+TEST_F(ProgressDisplay, InterruptAndFailureLeaveTheLineClean) {
+    // Frames of a batch each, then a pause: interrupted (and, next, cut short) while the line shows.
+    ASSERT_EQ(run("make_sample 1280x720 2 in.y4m").status, 0);
+    const CommandResult interrupted = runOnTerminal(
+        "mkfifo slow; { cat in.y4m; sleep 5; } > slow & timeout -s INT 2 $Q slow out.y4m; echo \"status $?\"");
+    EXPECT_NE(interrupted.terminal.find("\r\033[Kstatus 124"), std::string::npos) << interrupted.terminal;
+    const CommandResult failed = runOnTerminal("{ cat in.y4m; sleep 1; printf FRAME; } | $Q - out.y4m");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.terminal.find("\r\033[Kquillane: standard input ends inside"), std::string::npos)
+        << failed.terminal;
+}
+
 using Terminals = CommandTest;
 
 TEST_F(Terminals, VideoIsNeitherAwaitedFromNorWrittenToATerminal) {
