@@ -35,7 +35,7 @@ void runClean(const Options& o, const FilterSettings& settings, const Kernels& k
     if (o.frames) reader.restrictTo(o.frames->start, o.frames->count);
     if (const std::string warning = containerOutputWarning(o.output, raw.has_value()); !warning.empty() && !o.quiet)
         std::fprintf(stderr, "quillane: %s\n", printable(warning).c_str());
-    OutputFile output(o.output);
+    OutputFile output(o.output, o.replacing);
     Progress progress({.quiet = o.quiet, .stats = o.stats}, reader.expectedFrames(), reader.format().frameRate);
     cleanStream(reader, output, settings, kernels, workerCount(o), progress);
     output.commit();

@@ -164,6 +164,16 @@ const std::vector<OptionSpec>& optionTable() {
              p.options.frames = range;
              return {};
          }},
+        {"-n", "--no-clobber", "", Scope::Both, "never replace an existing output file (wins over --force)",
+         [](const std::string&, Parsing& p) -> std::string {
+             p.options.replacing = Replacing::Never;
+             return {};
+         }},
+        {"", "--force", "", Scope::Both, "replace an existing output file even where it is read-only",
+         [](const std::string&, Parsing& p) -> std::string {
+             if (p.options.replacing != Replacing::Never) p.options.replacing = Replacing::Always;
+             return {};
+         }},
         {"", "--quiet", "", Scope::Both, "no progress and no messages on standard error",
          [](const std::string&, Parsing& p) -> std::string {
              p.options.quiet = true;
@@ -336,7 +346,8 @@ std::string usageText() {
            "Options also take the form --name=value; -- ends the options.\n"
            "\n"
            "A regular output file appears only when complete: on failure or interruption it\n"
-           "is not left behind and an existing file of that name is untouched.\n"
+           "is not left behind and an existing file of that name is untouched. A replaced\n"
+           "file keeps its permissions; a read-only one is replaced only with --force.\n"
            "\n"
            "exit status: 0 success; 1 input or output failure (bad or truncated input,\n"
            "write error, output reader gone); 2 bad command line or refused setting;\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "filter_settings.h"
 #include "kernel_table.h"
 
@@ -37,6 +38,7 @@ struct Options {
     std::string input, output;  // the output of preview is the sheet
     unsigned threads = 0;        // --threads; 0 (the default) means one per core
     bool quiet = false, stats = false;
+    Replacing replacing = Replacing::UnlessReadOnly;  // --no-clobber, --force
     std::optional<FrameRange> frames;  // --frames; empty means all
     std::uint64_t frame = 0;           // --frame, the frame a preview shows
     std::optional<CropRegion> crop;    // --crop; empty means the default for the frame size
