@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "foreign_formats.h"
 #include "frame_reader.h"
 #include "interrupts.h"
 #include "message_text.h"
@@ -32,7 +33,9 @@ void runClean(const Options& o, const FilterSettings& settings, const RowFunctio
     if (o.rawWidth) raw = RawGeometry{*o.rawWidth, *o.rawHeight};
     FrameReader reader(input, raw);
     if (o.frames) reader.restrictTo(o.frames->start, o.frames->count);
-    OutputFile output(o.output);
+    if (const std::string warning = containerOutputWarning(o.output, raw.has_value()); !warning.empty() && !o.quiet)
+        std::fprintf(stderr, "quillane: %s\n", printable(warning).c_str());
+    OutputFile output(o.output, o.replacing);
     Progress progress({.quiet = o.quiet, .stats = o.stats}, reader.expectedFrames(), reader.format().frameRate);
     cleanStream(reader, output, settings, rowFunctions, workerCount(o), progress);
     output.commit();

@@ -22,7 +22,7 @@ void runPreview(const Options& options, const FilterSettings& settings, const Ro
     const GrayImage sheet =
         buildPreviewSheet(reader.format(), frame, options.frame, settings, rowFunctions, options.threshold, region);
     const std::vector<std::uint8_t> png = encodePng(sheet);
-    OutputFile output(options.output);
+    OutputFile output(options.output, options.replacing);
     output.write(png.data(), png.size());
     output.commit();
     if (!options.quiet)

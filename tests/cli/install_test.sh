@@ -30,7 +30,7 @@ untested=()
 man_page=$prefix/share/man/man1/quillane.1
 if [ "$man_made" = ON ]; then
   [ -s "$man_page" ] || fail "no man page"
-  options=$("$bin" --help | grep -oE '^  (-[a-z], )?--?[a-z]+' | grep -oE -- '--?[a-z]+$')
+  options=$("$bin" --help | grep -oE '^  (-[a-z], )?--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*$')
   [ "$(echo "$options" | wc -l)" -ge 15 ] || fail "--help lists too few options: $options"
   for option in $options; do
     grep -qF -- "\\fB${option//-/\\-}\\fR" "$man_page" || fail "the man page lacks $option"
