@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,8 @@ std::string formatName(const ::testing::TestParamInfo<FormatCase>& info) {
     return std::string(info.param.pixelType) + "_" + std::to_string(info.param.width) + "x" +
            std::to_string(info.param.height);
 }
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.pixelType << ' ' << c.width << 'x' << c.height; }
 
 ClipShape shapeOf(const FormatCase& c) { return {c.width, c.height, std::string(c.pixelType) == "YUY2"}; }
 
@@ -68,6 +71,8 @@ struct SettingsCase {
     float threshold;
     int type, debug;
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.arguments; }
 
 class Setting : public RealHost, public ::testing::TestWithParam<SettingsCase> {
 protected:
