@@ -207,6 +207,7 @@ STANDIN_EXPORT AVS_VideoFrame* __stdcall avs_get_frame(AVS_Clip* clip, int n) {
         ++c->held->refs;
         return reinterpret_cast<AVS_VideoFrame*>(c->held);
     }
+    if (c->fi->get_frame == nullptr) return avs_get_frame(c->fi->child, n);  // handed on to the child
     AVS_VideoFrame* frame = callGetFrame(c->fi, n);
     if (frame == nullptr) c->error = c->fi->error;
     return frame;
@@ -342,13 +343,16 @@ void runFrame() {
     }
     Clip* filter = reinterpret_cast<Clip*>(made.d.clip);
     AVS_FilterInfo* fi = filter->fi;
+    int mode = 0;  // a filter without set_cache_hints answers nothing
 #if defined(_M_IX86)
     const uint32_t hints[3] = {uint32_t(uintptr_t(fi)), 509, 0};
     uint32_t popped = 0;
-    const int mode = int(standinCallStdcall(reinterpret_cast<const void*>(fi->set_cache_hints), hints, 3, &popped));
-    if (popped != 12) report(false, "set_cache_hints took %u bytes of arguments off the stack, not 12", popped);
+    if (fi->set_cache_hints != nullptr) {
+        mode = int(standinCallStdcall(reinterpret_cast<const void*>(fi->set_cache_hints), hints, 3, &popped));
+        if (popped != 12) report(false, "set_cache_hints took %u bytes of arguments off the stack, not 12", popped);
+    }
 #else
-    const int mode = fi->set_cache_hints(fi, 509, 0);
+    if (fi->set_cache_hints != nullptr) mode = fi->set_cache_hints(fi, 509, 0);
 #endif
     report(mode == 1, "the threading mode asked for with set_cache_hints(509): %d (1, nice)", mode);
 
