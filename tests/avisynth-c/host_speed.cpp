@@ -3,10 +3,12 @@
 // the two sides, and each side's fastest round counts. Both sides copy each
 // source frame into a frame of their own first (the host side in its
 // source filter, as a decoder would fill a new frame), so the difference is
-// what the host and the binding cost.
+// what the host and the binding cost. The ratio within each round is shown
+// too, and their median, as a busy machine slows either side in a round.
 //
 //   avs_c_host_speed [FRAMES_PER_ROUND] [ROUNDS] [WIDTH HEIGHT]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
     const FilterSettings settings;
 
     double bestHost = 1e30, bestCore = 1e30;
-    std::vector<double> hostRounds, coreRounds;
+    std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
         for (int n = 0; n < frames; ++n) {
@@ -147,17 +149,17 @@ int main(int argc, char** argv) {
                          settings, rowFunctions, scratch);
         }
         const double core = seconds(start);
-        hostRounds.push_back(frames / host);
-        coreRounds.push_back(frames / core);
+        ratios.push_back(core / host);
         bestHost = std::min(bestHost, host);
         bestCore = std::min(bestCore, core);
         std::printf("round %d: module in AviSynth+ %.1f fps, bare core %.1f fps, ratio %.3f\n", round + 1, frames / host,
                     frames / core, core / host);
     }
+    std::sort(ratios.begin(), ratios.end());
     std::printf("%dx%d YV12, %d frames a round, %d rounds, %s path: module in AviSynth+ %.1f fps, bare core %.1f fps "
-                "(fastest rounds), ratio %.3f\n",
+                "(fastest rounds), ratio %.3f; median of the rounds' ratios %.3f\n",
                 width, height, frames, rounds, isaName(rowFunctions.isa), frames / bestHost, frames / bestCore,
-                bestCore / bestHost);
+                bestCore / bestHost, ratios[ratios.size() / 2]);
     api->releaseClip(filtered);
     return 0;
 }
