@@ -3,7 +3,12 @@
 
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -263,6 +268,27 @@ class Threads : public RealHost, public ::testing::Test {
 protected:
     void SetUp() override { startHost(); }
 };
+
+// The module answers the host's question for its threading mode, so the
+// host has nothing to warn about when Prefetch runs it on several threads.
+TEST_F(Threads, PrefetchLogsNoWarningOfAMissingMode) {
+    const std::string log = ::testing::TempDir() + "quillane_avs_log_" + std::to_string(getpid()) + ".txt";
+    std::remove(log.c_str());
+    std::string error;
+    ClipRef clip(api(), filtered("YV12", 64, 48, 16,
+                                 "SetLogParams(\"" + log + "\", 4)\nsource.Quillane().Prefetch(4)", error));
+    ASSERT_TRUE(clip) << error;
+    std::vector<std::thread> pullers;
+    for (int t = 0; t < 4; ++t)
+        pullers.emplace_back([&, t] {
+            for (int n = t; n < 16; n += 4) FrameRef(api(), api().getFrame(clip.get(), n));
+        });
+    for (std::thread& puller : pullers) puller.join();
+    std::ifstream file(log);
+    const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged.find("MT-mode"), std::string::npos) << logged;
+    std::remove(log.c_str());
+}
 
 // Prefetch(4) runs the one filter instance on the host's 4 threads while 4
 // threads of ours pull frames from the same clip at once.
