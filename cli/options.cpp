@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "message_text.h"
+#include "presets.h"
 #include "stream_format.h"
 
 #include "isa_choice.h"
@@ -31,6 +32,7 @@ constexpr OptionRule kOptions[] = {
     {"--isa", true, Scope::Both},        {"--threads", true, Scope::CleanOnly},
     {"--frames", true, Scope::CleanOnly}, {"--frame", true, Scope::PreviewOnly},
     {"--crop", true, Scope::PreviewOnly}, {"-o", true, Scope::PreviewOnly},
+    {"--preset", true, Scope::Both},
 };
 
 const OptionRule* findOption(std::string_view name) {
@@ -124,6 +126,9 @@ std::string applyOption(std::string_view name, const std::string& v, Options& o,
     } else if (name == "--type") {
         if (!parseInt32(v, o.type)) return "--type takes an integer, not " + inQuotes(v);
         given.type = v;
+    } else if (name == "--preset") {
+        if (findPreset(v) == nullptr) return "--preset takes " + presetNames() + ", not " + inQuotes(v);
+        o.preset = v;
     } else if (name == "--debug") {
         if (!parseInt32(v, o.debug)) return "--debug takes an integer, not " + inQuotes(v);
     } else if (name == "--isa") {
@@ -219,6 +224,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         if (std::string error = applyOption(name, value, o, given); !error.empty()) return fail(error);
     }
     if (o.help || o.version) return ParseResult{o, {}};
+    // A setting given by name wins over the preset, before or after it.
+    if (const Preset* preset = findPreset(o.preset)) {
+        if (given.strength.empty()) o.strength = preset->strength;
+        if (given.threshold.empty()) o.threshold = preset->threshold;
+        if (given.type.empty()) o.type = preset->type;
+    }
     if (std::string refusal = settingsRefusal(o, given); !refusal.empty()) return fail(refusal);
     if (preview) {
         if (positional.size() != 1) return fail("preview expects one INPUT (use - for standard input)");
@@ -250,6 +261,9 @@ std::string usageText() {
            "  --strength N       gain of the restored detail, 0 to 128 (default 11; 8 is unit gain)\n"
            "  --threshold X      coring level of the detail, 0 to 128 (default 1.0)\n"
            "  --type T           smoothing kernel: 0 binomial, 1 box, 2 cross trimmed mean (default 0)\n"
+           "  --preset NAME      the settings for a common kind of damage; --strength,\n"
+           "                     --threshold and --type given as well win over it:\n" +
+           presetHelp() +
            "  --debug D          1 smoothed luma, 2 detail+128, 3 refined detail/4+128,\n"
            "                     4 cored detail/4+128, 5 scaled detail+128; other values: cleaned output\n"
            "  --isa I            scalar, sse4.1, avx2, avx512 or auto (default auto); same output\n"
