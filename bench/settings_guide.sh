@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How close each setting of the command brings damaged copies of clean video
 # back to the clean source, beside ffmpeg's own denoisers and the untouched
-# copy: luma PSNR and SSIM, and for specks how far the specked pixels still
-# are from the source. Prints a Markdown table, then for each kind of damage
+# copy: luma PSNR and SSIM, and for specks how far the pixels at and around
+# each speck still are from the source. Prints a Markdown table, then for each kind of damage
 # the setting that does best on both sources.
 #
 # usage: bench/settings_guide.sh BUILD_DIR
@@ -64,12 +64,14 @@ for s in "${sources[@]}"; do
 done
 
 # "PSNR SSIM" of the luma of the y4m stream on standard input against the
-# clean clip $1; with the specked clip $2, then the mean distance from the
-# source of the pixels the specks hit.
+# clean clip $1; with the specked clip $2, then the largest distance from
+# the source within a pixel of each speck (so a speck spread into a faint
+# cross counts), as a mean over the whole frame that is 0 away from the
+# specks: divided by the specks' share, it is the mean per speck.
 measure() {
     local graph="[0:v]split[a][b];[1:v]split[c][d];[a][c]psnr;[b][d]ssim"
     [[ -n ${2:-} ]] && graph="[0:v]split=3[a][b][e];[1:v]split=4[c][d][f][g];[a][c]psnr;[b][d]ssim;\
-[e][g]blend=all_mode=difference[diff];[2:v][f]$speck_mask[mask];\
+[e][g]blend=all_mode=difference,dilation[diff];[2:v][f]$speck_mask[mask];\
 [diff][mask]blend=all_mode=multiply,signalstats,metadata=print:key=lavfi.signalstats.YAVG"
     ffmpeg -nostdin -hide_banner -nostats -i - -i "$1" ${2:+-i "$2"} -lavfi "$graph" -f null - 2>&1 |
         awk '/PSNR y:/ { sub(/.*PSNR y:/, ""); psnr = $1 } /SSIM Y:/ { sub(/.*SSIM Y:/, ""); ssim = $1 }
@@ -102,8 +104,8 @@ for s in "${sources[@]}"; do
 done
 results=$work/results
 : > "$results"
-echo "Luma PSNR (dB) / SSIM against the clean source; for specks also the mean distance (levels)"
-echo "of the specked pixels from the source."
+echo "Luma PSNR (dB) / SSIM against the clean source; for specks also the largest distance from"
+echo "the source (levels) within one pixel of a speck, averaged over the specks."
 echo
 echo "$header"
 echo "$rule"
