@@ -286,7 +286,17 @@ std::string usageText() {
            "\n"
            "exit status: 0 success; 1 input or output failure (bad or truncated input,\n"
            "write error, output reader gone); 2 bad command line or refused setting;\n"
-           "129, 130, 143 interrupted by SIGHUP, SIGINT, SIGTERM.\n";
+           "129, 130, 143 interrupted by SIGHUP, SIGINT, SIGTERM.\n"
+           "\n"
+           "Examples:\n"
+           "  ffmpeg -i in.mkv -f yuv4mpegpipe - | quillane --preset grain - out.y4m\n"
+           "\n"
+           "  quillane preview --preset specks clip.y4m --frame 40 -o sheet.png\n"
+           "\n"
+           "  quillane --preset heavy-grain --threshold 12 in.y4m out.y4m\n"
+           "\n"
+           "How to choose the settings, with measured figures: docs/choosing-settings.md\n"
+           "in the source.\n";
 }
 
 }  // namespace quillane::cli

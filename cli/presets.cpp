@@ -23,10 +23,12 @@ std::string presetNames() {
 std::string presetHelp() {
     std::string help;
     for (const Preset& preset : kPresets) {
+        // Each line ends as a sentence part would: the man page runs them together.
         char line[160];
-        std::snprintf(line, sizeof line, "%21s%.*s: type %d, strength %d, threshold %g (%.*s)\n", "",
+        std::snprintf(line, sizeof line, "%21s%.*s: type %d, strength %d, threshold %g (%.*s)%c\n", "",
                       static_cast<int>(preset.name.size()), preset.name.data(), preset.type, preset.strength,
-                      preset.threshold, static_cast<int>(preset.material.size()), preset.material.data());
+                      preset.threshold, static_cast<int>(preset.material.size()), preset.material.data(),
+                      &preset == &kPresets[std::size(kPresets) - 1] ? '.' : ';');
         help += line;
     }
     return help;
