@@ -261,8 +261,8 @@ std::string usageText() {
            "  --strength N       gain of the restored detail, 0 to 128 (default 11; 8 is unit gain)\n"
            "  --threshold X      coring level of the detail, 0 to 128 (default 1.0)\n"
            "  --type T           smoothing kernel: 0 binomial, 1 box, 2 cross trimmed mean (default 0)\n"
-           "  --preset NAME      the settings for a common kind of damage; --strength,\n"
-           "                     --threshold and --type given as well win over it:\n" +
+           "  --preset NAME      the settings for a common kind of damage; a setting also\n"
+           "                     given by its own option wins over the preset's:\n" +
            presetHelp() +
            "  --debug D          1 smoothed luma, 2 detail+128, 3 refined detail/4+128,\n"
            "                     4 cored detail/4+128, 5 scaled detail+128; other values: cleaned output\n"
