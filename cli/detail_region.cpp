@@ -16,7 +16,7 @@ std::uint32_t energyAt(std::uint8_t value) {
 std::vector<std::uint32_t> startPositions(std::uint32_t length, std::uint32_t size) {
     const std::uint32_t last = length - size;
     std::vector<std::uint32_t> starts;
-    for (std::uint32_t p = 0; p < last; p += kRegionSearchStep) starts.push_back(p);
+    for (std::uint64_t p = 0; p < last; p += kRegionSearchStep) starts.push_back(static_cast<std::uint32_t>(p));
     starts.push_back(last / 2);
     starts.push_back(last);
     std::sort(starts.begin(), starts.end());
@@ -28,19 +28,13 @@ std::uint64_t distance(std::uint32_t a, std::uint32_t b) { return a > b ? a - b 
 
 }  // namespace
 
-std::uint64_t detailEnergy(const GrayImage& detail, const CropRegion& region) {
-    std::uint64_t sum = 0;
-    for (std::uint32_t y = region.y; y < region.y + region.height; ++y)
-        for (std::uint32_t x = region.x; x < region.x + region.width; ++x) sum += energyAt(detail.at(x, y));
-    return sum;
-}
-
 CropRegion mostDetailedRegion(const GrayImage& detail, std::uint32_t width, std::uint32_t height) {
     const std::vector<std::uint32_t> xs = startPositions(detail.width, width), ys = startPositions(detail.height, height);
     const std::uint32_t centreX = (detail.width - width) / 2, centreY = (detail.height - height) / 2;
     // Column sums over the rows of the region, slid down one row at a time,
     // then a running sum along them: every pixel is visited twice, whatever
-    // the number of candidates. A sum fits: 2^32 rows of 2^14 at most.
+    // the number of candidates. Each pixel adds at most 2^14, so no sum
+    // over a frame that fits in memory overflows.
     std::vector<std::uint64_t> columns(detail.width, 0), prefix(std::size_t{detail.width} + 1, 0);
     CropRegion best{width, height, centreX, centreY};
     std::uint64_t bestEnergy = 0, bestDistance = UINT64_MAX;

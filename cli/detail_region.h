@@ -11,13 +11,10 @@ namespace quillane::cli {
 // edges and the centre of the frame.
 inline constexpr std::uint32_t kRegionSearchStep = 8;
 
-// The energy of a detail view (detail + 128) over a region: the sum of the
-// squared distances from 128.
-std::uint64_t detailEnergy(const GrayImage& detail, const CropRegion& region);
-
 // The width x height region of `detail` (a detail view, detail + 128, no
-// smaller than that) with the largest energy; of equal ones, the one
-// nearest the centre, so a flat frame shows its middle.
+// smaller than that) with the largest energy, the sum of the squared
+// distances from 128; of equal ones, the one nearest the centre, so a flat
+// frame shows its middle.
 CropRegion mostDetailedRegion(const GrayImage& detail, std::uint32_t width, std::uint32_t height);
 
 }  // namespace quillane::cli

@@ -34,7 +34,6 @@ GrayImage cleanedPicture(const StreamFormat& format, const Frame& frame, const F
     return lumaPicture(format, copy.data());
 }
 
-
 std::vector<std::string> settingsLines(std::uint64_t frameNumber, const FilterSettings& settings, double threshold,
                                        const CropRegion& region, const StreamFormat& format) {
     char thresholdText[32];
