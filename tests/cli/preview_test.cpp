@@ -239,6 +239,28 @@ TEST_F(PreviewCommand, DifferenceTileAmplifiesWhatTheFilterChanged) {
     EXPECT_EQ(sheet.at(layout.pictureX(cli::kDifferenceTile) + 9, layout.pictureY(cli::kDifferenceTile) + 6), 128);
 }
 
+// One speck of detail in a 650x370 view: the 640x360 region must hold it,
+// even where only the far edge position (off the search grid) does; with
+// none, the region is the middle.
+TEST(MostDetailedRegion, ReachesTheFarEdgesAndFallsBackOnTheMiddle) {
+    struct Speck {
+        std::uint32_t x, y;
+    };
+    for (const Speck& speck : {Speck{649, 369}, Speck{0, 0}, Speck{645, 2}, Speck{3, 366}, Speck{330, 180}}) {
+        SCOPED_TRACE(std::to_string(speck.x) + "," + std::to_string(speck.y));
+        GrayImage detail(650, 370, 128);
+        detail.set(speck.x, speck.y, 30);
+        const cli::CropRegion r = cli::mostDetailedRegion(detail, 640, 360);
+        EXPECT_EQ(std::tie(r.width, r.height), std::make_tuple(640u, 360u));
+        EXPECT_LE(r.x, speck.x);
+        EXPECT_GT(r.x + r.width, speck.x);
+        EXPECT_LE(r.y, speck.y);
+        EXPECT_GT(r.y + r.height, speck.y);
+    }
+    const cli::CropRegion middle = cli::mostDetailedRegion(GrayImage(650, 370, 128), 640, 360);
+    EXPECT_EQ(std::tie(middle.x, middle.y), std::make_tuple(5u, 5u));
+}
+
 TEST(PreviewDifference, IsTheChangeAmplifiedAroundMidGreyAndHeldToEightBits) {
     struct Case {
         std::uint8_t input, output, shown;
