@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "message_text.h"
+#include "presets.h"
 #include "stream_format.h"
 
 #include "isa_choice.h"
@@ -126,6 +127,14 @@ const std::vector<OptionSpec>& optionTable() {
          [](const std::string& v, Parsing& p) {
              return takeSetting(p.options.type, RefusedSetting::Type, "--type", v, p);
          }},
+        {"", "--preset", "NAME", Scope::Both,
+         "the settings for a common kind of damage; a setting also\n"
+         "given by its own option wins over the preset's:\n" + presetHelp(),
+         [](const std::string& v, Parsing& p) -> std::string {
+             if (findPreset(v) == nullptr) return "--preset takes " + presetNames() + ", not " + inQuotes(v);
+             p.options.preset = v;
+             return {};
+         }},
         {"", "--debug", "D", Scope::CleanOnly,
          "1 smoothed luma, 2 detail+128, 3 refined detail/4+128,\n"
          "4 cored detail/4+128, 5 scaled detail+128; other values: cleaned output",
@@ -192,7 +201,8 @@ const std::vector<OptionSpec>& optionTable() {
          }},
         {"", "--crop", "WxH+X+Y", Scope::PreviewOnly,
          "preview: show this region of the frame, or full for all of it\n"
-         "(default: all of it up to 1280x720, else a centred 640x360)",
+         "(default: all of it up to 640x360, else the 640x360 region\n"
+         "with the most detail)",
          [](const std::string& v, Parsing& p) -> std::string {
              Options& o = p.options;
              o.fullFrame = v == "full";
@@ -313,6 +323,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         if (std::string error = spec->apply(value, p); !error.empty()) return fail(error);
     }
     if (o.help || o.version) return ParseResult{o, {}};
+    // A setting given by name wins over the preset, before or after it.
+    if (const Preset* preset = findPreset(o.preset)) {
+        auto unnamed = [&](RefusedSetting setting) { return p.given[static_cast<int>(setting)].empty(); };
+        if (unnamed(RefusedSetting::Strength)) o.strength = preset->strength;
+        if (unnamed(RefusedSetting::Threshold)) o.threshold = preset->threshold;
+        if (unnamed(RefusedSetting::Type)) o.type = preset->type;
+    }
     if (std::string refusal = settingsRefusal(p); !refusal.empty()) return fail(refusal);
     if (preview) {
         if (positional.size() != 1) return fail("preview expects one INPUT (use - for standard input)");
@@ -337,8 +354,8 @@ std::string usageText() {
         "(2*W*H bytes each, back to back). OUTPUT has the same form; headers and FRAME\n"
         "lines pass through unchanged. Paths may be - for standard input or output.\n"
         "\n"
-        "preview writes one PNG with the input luma, the cleaned luma and debug views\n"
-        "1 to 5 of one frame, side by side and labelled, for tuning the settings.\n"
+        "preview writes one PNG with the input luma, the cleaned luma, their difference\n"
+        "amplified and debug views 1 to 5 of one frame, labelled, for tuning the settings.\n"
         "\n"
         "Options:\n";
     for (const OptionSpec& spec : optionTable()) text += optionHelp(spec);
@@ -351,7 +368,17 @@ std::string usageText() {
            "\n"
            "exit status: 0 success; 1 input or output failure (bad or truncated input,\n"
            "write error, output reader gone); 2 bad command line or refused setting;\n"
-           "129, 130, 143 interrupted by SIGHUP, SIGINT, SIGTERM.\n";
+           "129, 130, 143 interrupted by SIGHUP, SIGINT, SIGTERM.\n"
+           "\n"
+           "Examples:\n"
+           "  ffmpeg -i in.mkv -f yuv4mpegpipe - | quillane --preset grain - out.y4m\n"
+           "\n"
+           "  quillane preview --preset specks clip.y4m --frame 40 -o sheet.png\n"
+           "\n"
+           "  quillane --preset heavy-grain --threshold 12 in.y4m out.y4m\n"
+           "\n"
+           "How to choose the settings, with measured figures: docs/choosing-settings.md\n"
+           "in the source.\n";
 }
 
 }  // namespace quillane::cli

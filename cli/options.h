@@ -34,6 +34,7 @@ struct Options {
     double threshold = kDefaultThreshold;
     std::int32_t type = kDefaultType;
     std::int32_t debug = kDefaultDebug;
+    std::string preset;  // --preset, whose settings apply where none is given; empty means none
     std::optional<Isa> isa;  // --isa; empty means auto
     std::string input, output;  // the output of preview is the sheet
     unsigned threads = 0;        // --threads; 0 (the default) means one per core

@@ -21,7 +21,7 @@ struct CFilter {
     FrameLayout layout;
     int plane;
     FilterSettings settings;
-    const Kernels* kernels;
+    const RowFunctions* rowFunctions;
     ScratchPool scratch;
 
     // Zero-filled memory, null when short, so creation can refuse instead of failing.
@@ -69,7 +69,7 @@ AVS_VideoFrame* QUILLANE_AVSC_CC getFrame(AVS_FilterInfo* fi, int n) {
     }
     const ScratchPool::Lease lease = filter.scratch.acquire();
     processFrame(FrameView{data, host.getPitchP(frame, filter.plane), filter.width, filter.height, filter.layout},
-                 filter.settings, *filter.kernels, lease.scratch());
+                 filter.settings, *filter.rowFunctions, lease.scratch());
     return frame;
 }
 
@@ -123,7 +123,7 @@ AVS_Value QUILLANE_AVSC_CC createFilter(AVS_ScriptEnvironment* env, AVS_Value ar
     filter->layout = layout;
     filter->plane = lumaPlaneSelector(layout);
     filter->settings = makeFilterSettings(strength, threshold, type, debug);
-    filter->kernels = &kernelsFor(bestIsa());
+    filter->rowFunctions = &rowFunctionsFor(bestIsa());
     fi->user_data = filter;
     fi->get_frame = getFrame;
     fi->set_cache_hints = setCacheHints;

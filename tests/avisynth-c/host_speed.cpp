@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> frame(static_cast<size_t>(width) * height * 3 / 2);
     RowScratch scratch;
     if (!scratch.create(static_cast<std::uint32_t>(width))) return 1;
-    const auto& rowFunctions = kernelsFor(bestIsa());
+    const auto& rowFunctions = rowFunctionsFor(bestIsa());
     const FilterSettings settings;
 
     double bestHost = 1e30, bestCore = 1e30;

@@ -365,7 +365,7 @@ void runFrame() {
         scratch.create(kWidth);
         quillane::processFrame(
             quillane::FrameView{expected->plane[0], expected->pitch[0], kWidth, kHeight, quillane::FrameLayout::Planar},
-            quillane::makeFilterSettings(16, 2.5f, 2, 0), quillane::scalarKernels(), scratch);
+            quillane::makeFilterSettings(16, 2.5f, 2, 0), quillane::rowFunctionsFor(quillane::Isa::Scalar), scratch);
         bool lumaSame = true, chromaSame = true, sourceSame = true;
         int changed = 0;
         for (int p = 0; p < 3; ++p)
