@@ -22,8 +22,8 @@ std::string mebibytes(std::uint64_t bytes) { return std::to_string((bytes + (1u 
 
 // What one batch in flight holds: its pictures, and the rows that clean them.
 struct BatchSlot {
-    BatchSlot(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels)
-        : batch(format), cleaner(format, settings, kernels) {}
+    BatchSlot(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions)
+        : batch(format), cleaner(format, settings, rowFunctions) {}
 
     FrameBatch batch;
     FrameCleaner cleaner;
@@ -34,9 +34,9 @@ struct BatchSlot {
 // while batch n is read the one n slots before it is out and its slot free.
 class OrderedCleaning {
 public:
-    OrderedCleaning(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
+    OrderedCleaning(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
                     Progress& progress, std::size_t slots)
-        : reader_(reader), output_(output), settings_(settings), kernels_(kernels), progress_(progress), slots_(slots) {}
+        : reader_(reader), output_(output), settings_(settings), rowFunctions_(rowFunctions), progress_(progress), slots_(slots) {}
 
     void run() {
         // A slot that cannot be had ends the pass once the batches before it
@@ -83,7 +83,7 @@ private:
         }
         const StreamFormat& format = reader_.format();
         try {
-            slot = std::make_unique<BatchSlot>(format, settings_, kernels_);
+            slot = std::make_unique<BatchSlot>(format, settings_, rowFunctions_);
         } catch (const std::bad_alloc&) {
         } catch (const RunError&) {
         }
@@ -108,7 +108,7 @@ private:
     FrameReader& reader_;
     OutputFile& output_;
     const FilterSettings& settings_;
-    const Kernels& kernels_;
+    const RowFunctions& rowFunctions_;
     Progress& progress_;
     std::vector<std::unique_ptr<BatchSlot>> slots_;  // made in order, as the first frames for them arrive
     std::size_t made_ = 0;
@@ -142,14 +142,14 @@ bool sparesAffordable(const StreamFormat& format, unsigned workers) {
     return workers >= 2 && each <= kWorkerMemoryBudget / 2 / workers;
 }
 
-void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
+void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
                  unsigned threads, Progress& progress) {
     output.write(reader.format().header.data(), reader.format().header.size());
     if (reader.atEnd()) return;  // no frame: no worker, nothing to allocate for
     // More workers than processors would only take turns.
     const auto processors = static_cast<unsigned>(std::max(1, tbb::info::default_concurrency()));
     const unsigned workers = affordableWorkers(reader.format(), std::min(threads, processors));
-    OrderedCleaning cleaning(reader, output, settings, kernels, progress,
+    OrderedCleaning cleaning(reader, output, settings, rowFunctions, progress,
                              std::size_t{workers} * (sparesAffordable(reader.format(), workers) ? 2 : 1));
     // The workers end with the run, also on a failure, so that no thread outlives it.
     struct WorkersJoined {

@@ -44,7 +44,6 @@ bool RowScratch::create(uint32_t width) {
     // Before the first row's data: its left guard block and the slack.
     firstRow_ = reinterpret_cast<int16_t*>(aligned + RowScratch::kSlackBytes);
     strideSamples_ = stride / sizeof(int16_t);
-    reservedBytes_ = bytes;
     return true;
 }
 
@@ -53,7 +52,6 @@ void RowScratch::release() {
     allocation_ = nullptr;
     firstRow_ = nullptr;
     strideSamples_ = 0;
-    reservedBytes_ = 0;
 }
 
 }  // namespace quillane

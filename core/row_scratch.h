@@ -30,7 +30,6 @@ public:
     bool create(uint32_t width);
     void release();
 
-    size_t reservedBytes() const { return reservedBytes_; }
     size_t strideSamples() const { return strideSamples_; }
 
     int16_t* lumaRows() const { return row(0); }
@@ -43,7 +42,6 @@ private:
     void* allocation_ = nullptr;
     int16_t* firstRow_ = nullptr;
     size_t strideSamples_ = 0;
-    size_t reservedBytes_ = 0;
 };
 
 }  // namespace quillane

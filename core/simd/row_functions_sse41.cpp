@@ -1,4 +1,4 @@
-#include "make_kernels.h"
+#include "make_row_functions.h"
 #include "lanes_sse41.h"
 #include "lanes_unrolled.h"
 
@@ -16,9 +16,6 @@ using CrossLanes = UnrolledLanes<Sse41Lanes, 3>;
 using CrossLanes = Sse41Lanes;
 #endif
 
-const Kernels& sse41Kernels() {
-    static constexpr Kernels table = makeKernels<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>(Isa::Sse41);
-    return table;
-}
+constexpr RowFunctions sse41RowFunctions = makeRowFunctions<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>();
 
 }  // namespace quillane
