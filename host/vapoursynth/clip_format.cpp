@@ -24,6 +24,9 @@ void appendConversion(const vsapi::VideoFormat& got, const vsapi::Api& api, vsap
     if (keepsLayout &&
         api.queryVideoFormat(&target, got.colorFamily, vsapi::kInteger, 8, got.subSamplingW, got.subSamplingH, core) &&
         api.getVideoFormatName(&target, name) && isIdentifier(name)) {
+        // Scripts spell the presets in capitals (vs.GRAY8 for the host's Gray8).
+        for (char* c = name; *c != '\0'; ++c)
+            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
         refusal.append(name).append(").");
         return;
     }
