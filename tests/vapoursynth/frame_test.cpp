@@ -11,6 +11,7 @@ struct Layout {
     const char* name;  // the host's name of the 8-bit format
     int family, subSamplingW, subSamplingH;
 };
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 const Layout kLayouts[] = {
     {"Gray8", vsapi::kGray, 0, 0},    {"YUV420P8", vsapi::kYuv, 1, 1}, {"YUV422P8", vsapi::kYuv, 1, 0},
@@ -45,6 +46,7 @@ struct SettingCase {
     const char* name;
     Settings settings;
 };
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 
 const SettingCase kSettings[] = {
     {"Defaults", {}},

@@ -13,6 +13,7 @@ struct SettingRefusal {
     std::vector<Argument> arguments;
     const char* message;
 };
+void PrintTo(const SettingRefusal& c, std::ostream* os) { *os << c.name; }
 
 const SettingRefusal kSettingRefusals[] = {
     {"StrengthBelow", {{"strength", -1LL}}, kMessageStrength},
@@ -42,6 +43,7 @@ struct ClipRefusal {
     int width, height;
     const char* message;
 };
+void PrintTo(const ClipRefusal& c, std::ostream* os) { *os << c.name; }
 
 const ClipRefusal kClipRefusals[] = {
     {"Rgb24", vsapi::kRgb, 0, 0, 8, vsapi::kInteger, 64, 48,
