@@ -7,7 +7,13 @@
 # and whose imports are all system DLLs.
 # Usage: check_dll.sh ARCH DLL, or check_dll.sh ARCH --saved FILE on saved
 # `llvm-readobj --file-headers --coff-exports --coff-imports --coff-load-config` output.
+# A leading --entry NAME checks for that one export instead (another host's module).
 set -euo pipefail
+entry=
+if [ "$1" = --entry ]; then
+  entry=$2
+  shift 2
+fi
 arch=$1
 if [ "$2" = --saved ]; then
   headers=$(<"$3")
@@ -16,8 +22,8 @@ else
   headers=$("$readobj" --file-headers --coff-exports --coff-imports --coff-load-config "$2")
 fi
 case $arch in
-  i686) machine=IMAGE_FILE_MACHINE_I386 entry=_AvisynthPluginInit2@4 ;;
-  x86_64) machine=IMAGE_FILE_MACHINE_AMD64 entry=AvisynthPluginInit2 ;;
+  i686) machine=IMAGE_FILE_MACHINE_I386 entry=${entry:-_AvisynthPluginInit2@4} ;;
+  x86_64) machine=IMAGE_FILE_MACHINE_AMD64 entry=${entry:-AvisynthPluginInit2} ;;
   *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 fail() {

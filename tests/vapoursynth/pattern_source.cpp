@@ -9,20 +9,6 @@ vsapi::VideoFormat videoFormat(const vsapi::Api& api, vsapi::Core* core, int fam
     return format;
 }
 
-std::uint8_t patternByte(int n, int plane, int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(n) * 0x9E3779B1u ^ static_cast<std::uint32_t>(plane) * 0x85EBCA77u ^
-                      static_cast<std::uint32_t>(x) * 0xC2B2AE3Du ^ static_cast<std::uint32_t>(y) * 0x27D4EB2Fu;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    // A ramp with specks and noise on it; every eighth row a hard edge.
-    const int ramp = (x * 3 + y * 2 + n * 5) & 0xFF;
-    const int noise = static_cast<int>(h & 0x1F) - 16;
-    int value = (y % 8 == 7 ? 255 - ramp : ramp) + noise;
-    if ((h >> 8 & 0x3F) == 0) value = (h >> 14 & 1) ? 255 : 0;
-    return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
-}
-
 PatternSource::PatternSource(const vsapi::Api& api, vsapi::Core* core, const ClipShape& shape)
     : api_(api), shape_(shape), chroma_(static_cast<std::size_t>(shape.frames)) {
     vsapi::VideoInfo info{};

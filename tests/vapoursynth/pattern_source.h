@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "pattern_bytes.h"
 #include "vapoursynth_api.h"
 
 namespace quillane::vstest {
@@ -22,10 +23,6 @@ struct ClipShape {
 // The 8-bit format of a family and chroma layout, through the host.
 vsapi::VideoFormat videoFormat(const vsapi::Api& api, vsapi::Core* core, int family, int subSamplingW = 0,
                                int subSamplingH = 0, int bits = 8, int sampleType = vsapi::kInteger);
-
-// The byte of sample (x, y) of a plane of frame n: noise with some structure,
-// so that every stage of the filter has work.
-std::uint8_t patternByte(int n, int plane, int x, int y);
 
 // Integer properties every source frame carries: "QuillaneFrame" (n) and "_Matrix" (1).
 inline constexpr const char* kFrameNumberKey = "QuillaneFrame";
