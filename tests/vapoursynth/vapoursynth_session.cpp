@@ -9,6 +9,12 @@ namespace quillane::vstest {
 namespace {
 
 constexpr const char* kCoreVariable = "QUILLANE_VAPOURSYNTH_CORE";
+constexpr const char* kPluginVariable = "QUILLANE_VAPOURSYNTH_PLUGIN";
+
+std::string fromEnvironment(const char* variable, const char* fallback) {
+    const char* set = std::getenv(variable);
+    return set != nullptr && *set != '\0' ? set : fallback;
+}
 
 using GetApi = const vsapi::Api* (*)(int version);
 
@@ -38,10 +44,9 @@ void setArgument(const vsapi::Api& api, vsapi::Map* map, const Argument& argumen
 
 }  // namespace
 
-std::string coreLibraryPath() {
-    const char* set = std::getenv(kCoreVariable);
-    return set != nullptr && *set != '\0' ? set : QUILLANE_VAPOURSYNTH_CORE_DEFAULT;
-}
+std::string coreLibraryPath() { return fromEnvironment(kCoreVariable, QUILLANE_VAPOURSYNTH_CORE_DEFAULT); }
+
+std::string pluginPath() { return fromEnvironment(kPluginVariable, QUILLANE_VAPOURSYNTH_PLUGIN); }
 
 Session::Session(int threads) {
     const std::string path = coreLibraryPath();
@@ -60,7 +65,7 @@ Session::Session(int threads) {
     }
     if (threads > 0) api_->setThreadCount(threads, core_);
     vsapi::Map* arguments = api_->createMap();
-    api_->mapSetData(arguments, "path", QUILLANE_VAPOURSYNTH_PLUGIN, -1, vsapi::kUtf8, vsapi::kReplace);
+    api_->mapSetData(arguments, "path", pluginPath().c_str(), -1, vsapi::kUtf8, vsapi::kReplace);
     vsapi::Map* result = api_->invoke(api_->getPluginByID("com.vapoursynth.std", core_), "LoadPlugin", arguments);
     if (const char* error = api_->mapGetError(result))
         loadError_ = std::string("LoadPlugin: ") + error;
@@ -91,7 +96,7 @@ vsapi::Node* Session::quillane(vsapi::Node* clip, const std::vector<Argument>& a
 }
 
 bool setPluginCpuIdReader(CpuIdReader reader) {
-    void* plugin = dlopen(QUILLANE_VAPOURSYNTH_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
+    void* plugin = dlopen(pluginPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (plugin == nullptr) return false;
     using SetReader = CpuIdReader (*)(CpuIdReader);
     const auto set = reinterpret_cast<SetReader>(dlsym(plugin, "QuillaneSetCpuIdReader"));

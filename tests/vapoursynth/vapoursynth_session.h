@@ -13,6 +13,9 @@ namespace quillane::vstest {
 
 // The core library to load: $QUILLANE_VAPOURSYNTH_CORE, else the one beside the project.
 std::string coreLibraryPath();
+// The plugin to load into it: $QUILLANE_VAPOURSYNTH_PLUGIN (an installed
+// copy, say), else the one this build made.
+std::string pluginPath();
 
 // A named argument of a script call.
 struct Argument {
