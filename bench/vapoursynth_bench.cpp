@@ -3,7 +3,7 @@
 // turn, and a side's fastest round counts (the median of the rounds' own
 // ratios is shown beside it).
 //
-//   vapoursynth_bench [ROUNDS] [FRAMES]
+//   vapoursynth_bench [ROUNDS] [FRAMES]     (defaults 7 and 600)
 //
 // The host serves the frames from memory (a source node handing out
 // references to eight frames made once), so its figures are the plugin's
@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -36,7 +37,28 @@ constexpr int kWidth = 1920, kHeight = 1080, kHeldFrames = 8;
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// Wall and processor seconds of a pass: on a machine others share, the
+// processor time of the one-thread sides is what the work itself took.
+struct Pass {
+    double wall = 0, processor = 0;
+};
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+class Stopwatch {
+public:
+    Pass stop() const {
+        return Pass{std::chrono::duration<double>(Clock::now() - wall_).count(), processorSeconds() - processor_};
+    }
+
+private:
+    Clock::time_point wall_ = Clock::now();
+    double processor_ = processorSeconds();
+};
 
 // A source of kHeldFrames frames made once, handed out by reference.
 class HeldFrames {
@@ -86,14 +108,14 @@ public:
     Pump(const vsapi::Api& api, vsapi::Node* node, int count, int window)
         : api_(api), node_(node), count_(count), window_(window) {}
 
-    double seconds() {
-        const Clock::time_point start = Clock::now();
+    Pass time() {
+        const Stopwatch stopwatch;
         next_ = 0;
         done_ = 0;
         for (int i = 0; i < window_ && i < count_; ++i) api_.getFrameAsync(next_++, node_, &Pump::frameDone, this);
         std::unique_lock<std::mutex> lock(mutex_);
         finished_.wait(lock, [&] { return done_ == count_; });
-        return secondsSince(start);
+        return stopwatch.stop();
     }
     bool failed() const { return failed_; }
 
@@ -129,15 +151,15 @@ public:
         output_.resize(lumas_[0].size());
         scratch_.create(kWidth);
     }
-    double seconds(int count) {
+    Pass time(int count) {
         const FilterSettings settings = makeFilterSettings(kDefaultStrength, kDefaultThreshold, kDefaultType, 0);
         const auto& rowFunctions = kernelsFor(bestIsa());
-        const Clock::time_point start = Clock::now();
+        const Stopwatch stopwatch;
         for (int n = 0; n < count; ++n)
             processFrame(FrameView{output_.data(), static_cast<std::int32_t>(stride_), kWidth, kHeight,
                                    FrameLayout::Planar, lumas_[n % kHeldFrames].data()},
                          settings, rowFunctions, scratch_);
-        return secondsSince(start);
+        return stopwatch.stop();
     }
 
 private:
@@ -172,7 +194,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 240;
+    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 600;
     HostSide one(1), two(2);
     if (!one.session.skipReason().empty()) {
         std::fprintf(stderr, "vapoursynth_bench: %s\n", one.session.skipReason().c_str());
@@ -186,28 +208,34 @@ int main(int argc, char** argv) {
     BareCore core(one.session.api(), *one.held);
     Pump hostOne(one.session.api(), one.node, frames, 2), hostTwo(two.session.api(), two.node, frames, 4);
 
-    std::vector<double> coreTimes, oneTimes, twoTimes, hostRatios, threadRatios;
+    std::vector<Pass> core1, host1, host2;
+    std::vector<double> hostRatios, threadRatios;
     for (int r = 0; r < rounds; ++r) {
-        coreTimes.push_back(core.seconds(frames));
-        oneTimes.push_back(hostOne.seconds());
-        twoTimes.push_back(hostTwo.seconds());
-        hostRatios.push_back(coreTimes.back() / oneTimes.back());
-        threadRatios.push_back(oneTimes.back() / twoTimes.back());
+        core1.push_back(core.time(frames));
+        host1.push_back(hostOne.time());
+        host2.push_back(hostTwo.time());
+        hostRatios.push_back(core1.back().wall / host1.back().wall);
+        threadRatios.push_back(host1.back().wall / host2.back().wall);
     }
     if (hostOne.failed() || hostTwo.failed()) {
         std::fprintf(stderr, "vapoursynth_bench: the host gave an error for a frame\n");
         return 1;
     }
-    const double coreFps = frames / *std::min_element(coreTimes.begin(), coreTimes.end());
-    const double oneFps = frames / *std::min_element(oneTimes.begin(), oneTimes.end());
-    const double twoFps = frames / *std::min_element(twoTimes.begin(), twoTimes.end());
+    const auto fastest = [&](const std::vector<Pass>& passes, double Pass::*field) {
+        double best = passes[0].*field;
+        for (const Pass& pass : passes) best = std::min(best, pass.*field);
+        return frames / best;
+    };
+    const double coreFps = fastest(core1, &Pass::wall), oneFps = fastest(host1, &Pass::wall),
+                 twoFps = fastest(host2, &Pass::wall);
+    const double coreCpuFps = fastest(core1, &Pass::processor), oneCpuFps = fastest(host1, &Pass::processor);
     std::printf("%dx%d YUV420P8, %d frames a pass, fastest of %d rounds (%s path)\n", kWidth, kHeight, frames, rounds,
                 isaName(bestIsa()));
-    std::printf("bare core, 1 thread        %8.1f frames/s\n", coreFps);
-    std::printf("host, 1 thread             %8.1f frames/s\n", oneFps);
+    std::printf("bare core, 1 thread        %8.1f frames/s (%.1f per processor second)\n", coreFps, coreCpuFps);
+    std::printf("host, 1 thread             %8.1f frames/s (%.1f per processor second)\n", oneFps, oneCpuFps);
     std::printf("host, 2 threads            %8.1f frames/s\n", twoFps);
-    std::printf("host / core (1 thread)     %8.3f   (median of rounds %.3f; target >= 0.9)\n", oneFps / coreFps,
-                median(hostRatios));
+    std::printf("host / core (1 thread)     %8.3f   (median of rounds %.3f; by processor time %.3f; target >= 0.9)\n",
+                oneFps / coreFps, median(hostRatios), oneCpuFps / coreCpuFps);
     std::printf("host 2 threads / 1 thread  %8.3f   (median of rounds %.3f; target >= 1.8)\n", twoFps / oneFps,
                 median(threadRatios));
     return 0;
