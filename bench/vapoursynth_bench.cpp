@@ -228,12 +228,15 @@ int main(int argc, char** argv) {
     };
     const double coreFps = fastest(core1, &Pass::wall), oneFps = fastest(host1, &Pass::wall),
                  twoFps = fastest(host2, &Pass::wall);
-    const double coreCpuFps = fastest(core1, &Pass::processor), oneCpuFps = fastest(host1, &Pass::processor);
+    const double coreCpuFps = fastest(core1, &Pass::processor), oneCpuFps = fastest(host1, &Pass::processor),
+                 twoCpuFps = fastest(host2, &Pass::processor);
     std::printf("%dx%d YUV420P8, %d frames a pass, fastest of %d rounds (%s path)\n", kWidth, kHeight, frames, rounds,
                 isaName(bestIsa()));
     std::printf("bare core, 1 thread        %8.1f frames/s (%.1f per processor second)\n", coreFps, coreCpuFps);
     std::printf("host, 1 thread             %8.1f frames/s (%.1f per processor second)\n", oneFps, oneCpuFps);
-    std::printf("host, 2 threads            %8.1f frames/s\n", twoFps);
+    // Equal frames per processor second on two threads mean the threads did
+    // not wait for each other: what is missing from 2x is processors.
+    std::printf("host, 2 threads            %8.1f frames/s (%.1f per processor second)\n", twoFps, twoCpuFps);
     std::printf("host / core (1 thread)     %8.3f   (median of rounds %.3f; by processor time %.3f; target >= 0.9)\n",
                 oneFps / coreFps, median(hostRatios), oneCpuFps / coreCpuFps);
     std::printf("host 2 threads / 1 thread  %8.3f   (median of rounds %.3f; target >= 1.8)\n", twoFps / oneFps,
