@@ -3,6 +3,7 @@
 #include "clip_format.h"
 #include "cpu_id_source.h"
 #include "filter_settings.h"
+#include "instruction_sets.h"
 #include "plugin_contract.h"
 #include "process_frame.h"
 #include "scratch_pool.h"

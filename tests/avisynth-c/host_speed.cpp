@@ -18,6 +18,7 @@
 
 #include "host_session.h"
 #include "pattern_source.h"
+#include "instruction_sets.h"
 #include "process_frame.h"
 
 namespace quillane::test {
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
     std::sort(ratios.begin(), ratios.end());
     std::printf("%dx%d YV12, %d frames a round, %d rounds, %s path: module in AviSynth+ %.1f fps, bare core %.1f fps "
                 "(fastest rounds), ratio %.3f; median of the rounds' ratios %.3f\n",
-                width, height, frames, rounds, isaName(rowFunctions.isa), frames / bestHost, frames / bestCore,
+                width, height, frames, rounds, isaName(bestIsa()), frames / bestHost, frames / bestCore,
                 bestCore / bestHost, ratios[ratios.size() / 2]);
     api->releaseClip(filtered);
     return 0;

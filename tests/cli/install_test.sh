@@ -58,6 +58,9 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   [ "$(complete_words quillane --isa av | sort | tr '\n' ' ')" = "avx2 avx512 " ] || fail "--isa values do not complete"
   complete_words quillane pre | grep -qx preview || fail "preview does not complete"
   [ -z "$(complete_words quillane --strength "")" ] || fail "--strength offers something"
+  [ -z "$(complete_words quillane --frames "")" ] || fail "--frames offers something"
+  [ "$(complete_words quillane --preset h)" = "heavy-grain" ] || fail "--preset values do not complete"
+  [ "$(complete_words quillane --preset "" | wc -l)" = 3 ] || fail "--preset offers other than the three presets"
 else
   untested+=("the completion (bash-completion is not installed)")
 fi

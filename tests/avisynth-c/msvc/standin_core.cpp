@@ -7,6 +7,7 @@
 
 #include "c_interface.h"
 #include "filter_settings.h"
+#include "instruction_sets.h"
 #include "process_frame.h"
 #include "row_scratch.h"
 #include "system.h"
