@@ -138,8 +138,7 @@ unsigned affordableWorkers(const StreamFormat& format, unsigned threads) {
 }
 
 bool sparesAffordable(const StreamFormat& format, unsigned workers) {
-    const std::uint64_t each = bytesPerWorker(format);
-    return workers >= 2 && each <= kWorkerMemoryBudget / 2 / workers;
+    return workers >= 2 && bytesPerWorker(format) <= kWorkerMemoryBudget / (workers + 1);
 }
 
 void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
@@ -150,7 +149,7 @@ void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& 
     const auto processors = static_cast<unsigned>(std::max(1, tbb::info::default_concurrency()));
     const unsigned workers = affordableWorkers(reader.format(), std::min(threads, processors));
     OrderedCleaning cleaning(reader, output, settings, rowFunctions, progress,
-                             std::size_t{workers} * (sparesAffordable(reader.format(), workers) ? 2 : 1));
+                             std::size_t{workers} + (sparesAffordable(reader.format(), workers) ? 1 : 0));
     // The workers end with the run, also on a failure, so that no thread outlives it.
     struct WorkersJoined {
         tbb::task_scheduler_handle scheduler{tbb::attach{}};

@@ -20,8 +20,8 @@ std::uint64_t bytesPerWorker(const StreamFormat& format);
 // How many of `threads` workers the budget allows for this format: at least one.
 unsigned affordableWorkers(const StreamFormat& format, unsigned threads);
 
-// Whether each of `workers` workers may have a second batch in flight, to go
-// on with while a finished one waits for its turn: not for one worker alone.
+// Whether a batch more than `workers` may be in flight, so that the workers
+// go on while a finished batch waits for its turn: not for one worker alone.
 bool sparesAffordable(const StreamFormat& format, unsigned workers);
 
 // Cleans every frame of the stream on up to `threads` workers (no more than
