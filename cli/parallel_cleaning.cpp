@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "frame_batch.h"
@@ -43,17 +44,15 @@ public:
         // are out; the next pass goes on with the slots there are.
         for (std::size_t inFlight = slots_.size(); inFlight > 0; inFlight = shortOfSlots_ ? made_ : 0) {
             shortOfSlots_ = false;
-            tbb::parallel_pipeline(
-                inFlight,
-                tbb::make_filter<void, BatchSlot*>(tbb::filter_mode::serial_in_order,
-                                                      [&](tbb::flow_control& control) { return read(control, inFlight); }) &
-                    tbb::make_filter<BatchSlot*, BatchSlot*>(tbb::filter_mode::parallel,
-                                                             [&](BatchSlot* slot) {
-                                                                 slot->batch.clean(slot->cleaner, reader_);
-                                                                 return slot;
-                                                             }) &
-                    tbb::make_filter<BatchSlot*, void>(tbb::filter_mode::serial_in_order,
-                                                          [&](BatchSlot* slot) { write(*slot); }));
+            const auto reading = tbb::make_filter<void, BatchSlot*>(
+                tbb::filter_mode::serial_in_order, [&](tbb::flow_control& control) { return read(control, inFlight); });
+            const auto cleaning = tbb::make_filter<BatchSlot*, BatchSlot*>(tbb::filter_mode::parallel, [&](BatchSlot* slot) {
+                slot->batch.clean(slot->cleaner, reader_);
+                return slot;
+            });
+            const auto writing =
+                tbb::make_filter<BatchSlot*, void>(tbb::filter_mode::serial_in_order, [&](BatchSlot* slot) { write(*slot); });
+            tbb::parallel_pipeline(inFlight, reading & cleaning & writing);
         }
         // Every frame read before a read failure is out by now.
         if (readFailure_) std::rethrow_exception(readFailure_);
