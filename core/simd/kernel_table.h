@@ -2,6 +2,7 @@
 
 // One table of row functions per instruction set, chosen at run time.
 
+#include "deep_rows.h"
 #include "fixed_width.h"
 
 namespace quillane {
@@ -49,7 +50,9 @@ struct Kernels {
     Isa isa;
     FrameRows packed;  // YUY2: the Y bytes at even offsets
     FrameRows planar;  // 8-bit luma planes: one byte per sample
+    DeepRows deep;     // luma planes of 9 to 16 bits in 16-bit samples
 };
+static_assert(DeepRows::kShownStages == Kernels::kShownStages);
 
 // "scalar", "sse4.1", "avx2", "avx512"
 const char* isaName(Isa isa);

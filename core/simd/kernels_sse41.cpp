@@ -1,3 +1,5 @@
+#include "deep_lanes_sse41.h"
+#include "deep_stage_rows.h"
 #include "make_kernels.h"
 #include "lanes_sse41.h"
 #include "lanes_unrolled.h"
@@ -17,7 +19,8 @@ using CrossLanes = Sse41Lanes;
 #endif
 
 const Kernels& sse41Kernels() {
-    static constexpr Kernels table = makeKernels<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>(Isa::Sse41);
+    static constexpr Kernels table =
+        withDeepRows<Sse41DeepLanes>(makeKernels<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>(Isa::Sse41));
     return table;
 }
 
