@@ -16,7 +16,7 @@ FrameBatch::FrameBatch(const StreamFormat& format)
     : capacity_(framesFor(format.frameBytes)),
       frameBytes_(format.frameBytes),
       cleaned_(cleanedBytes(format)),
-      cleansFromInput_(format.layout == LumaLayout::Planar),
+      cleansFromInput_(format.layout != LumaLayout::PackedYuy2),
       pictures_(new std::uint8_t[capacity_ * frameBytes_]),
       pieces_(3 * capacity_) {
     lineEnds_.reserve(capacity_);
