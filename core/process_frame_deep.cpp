@@ -1,6 +1,7 @@
 // The order of the 8-bit row pass (process_frame.cpp), without its loading
 // ahead: row t is loaded at step t, smoothed and differenced at step t + 1
-// and refined to the frame at step t + 2.
+// and refined to the frame at step t + 2, when its luma is still in the
+// ring (rows t + 1 and t + 2 took the other two slots).
 
 #include "process_frame_deep.h"
 
@@ -52,7 +53,7 @@ private:
     // Fetches the next row to be loaded into the caches meanwhile.
     void detailToFrame(int64_t y) {
         const int64_t coming = y + 3 < height_ ? y + 3 : height_ - 1;
-        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y),
+        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], lumaRows_[y], frameRow(y),
                        sourceRow(coming), samples_, levels_);
     }
 

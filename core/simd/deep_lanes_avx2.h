@@ -20,6 +20,9 @@ inline __m256 quotientOf(__m256i w, float reciprocal) {
 
 struct Avx2DeepLanes {
     static constexpr size_t kLanes = 8;
+    // Whether the luma cross takes its horizontal neighbours from the vectors on
+    // either side rather than from two more loads: measured.
+    static constexpr bool kAlignsCheaperThanLoads = false;
     using Vec = __m256i;
 
     static Vec load(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }

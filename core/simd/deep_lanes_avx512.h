@@ -13,13 +13,17 @@ namespace quillane {
 // Internal linkage: see lanes_sse41.h.
 namespace {
 
-// floor(w / d) for 0 <= w < 2^21: see quotientOf in deep_lanes_avx2.h.
+// floor(w / d) for 0 <= w < 2^21: see quotientOf in deep_lanes_avx2.h, here
+// with one rounding fewer, w r + r/2 in a fused multiply-add.
 inline __m512 quotientOf(__m512i w, float reciprocal) {
-    return _mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(w), _mm512_set1_ps(0.5f)), _mm512_set1_ps(reciprocal));
+    return _mm512_fmadd_ps(_mm512_cvtepi32_ps(w), _mm512_set1_ps(reciprocal), _mm512_set1_ps(0.5f * reciprocal));
 }
 
 struct Avx512DeepLanes {
     static constexpr size_t kLanes = 16;
+    // Whether the luma cross takes its horizontal neighbours from the vectors on
+    // either side rather than from two more loads: measured.
+    static constexpr bool kAlignsCheaperThanLoads = true;
     using Vec = __m512i;
     using Narrow = Avx2DeepLanes;  // a row's odd block
 
@@ -39,10 +43,11 @@ struct Avx512DeepLanes {
     static Vec max(Vec a, Vec b) { return _mm512_max_epi32(a, b); }
     static Vec min(Vec a, Vec b) { return _mm512_min_epi32(a, b); }
     static Vec abs(Vec a) { return _mm512_abs_epi32(a); }
-    // No sign instruction at this width: x held to -1..1, times k.
+    // No sign instruction at this width: k where x > 0, then -k where x < 0.
     static Vec signOf(Vec x, int32_t k) {
-        const Vec unit = _mm512_min_epi32(_mm512_max_epi32(x, _mm512_set1_epi32(-1)), _mm512_set1_epi32(1));
-        return _mm512_mullo_epi32(unit, _mm512_set1_epi32(k));
+        const Vec zero = _mm512_setzero_si512();
+        const Vec positive = _mm512_maskz_mov_epi32(_mm512_cmpgt_epi32_mask(x, zero), _mm512_set1_epi32(k));
+        return _mm512_mask_mov_epi32(positive, _mm512_cmplt_epi32_mask(x, zero), _mm512_set1_epi32(-k));
     }
     static Vec mulloWhereAbove(Vec a, Vec b, Vec x, Vec y) {
         return _mm512_maskz_mullo_epi32(_mm512_cmpgt_epi32_mask(a, b), x, y);

@@ -25,6 +25,9 @@ inline int32_t asr(int32_t x, int k) {
 template <size_t N>
 struct PortableDeepLanes {
     static constexpr size_t kLanes = N;
+    // Whether the luma cross takes its horizontal neighbours from the vectors on
+    // either side rather than from two more loads: measured.
+    static constexpr bool kAlignsCheaperThanLoads = false;
     struct Vec {
         int32_t s[N];
     };

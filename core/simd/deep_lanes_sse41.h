@@ -20,6 +20,9 @@ inline __m128 quotientOf(__m128i w, float reciprocal) {
 
 struct Sse41DeepLanes {
     static constexpr size_t kLanes = 4;
+    // Whether the luma cross takes its horizontal neighbours from the vectors on
+    // either side rather than from two more loads: measured.
+    static constexpr bool kAlignsCheaperThanLoads = false;
     using Vec = __m128i;
 
     static Vec load(const int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }

@@ -25,9 +25,12 @@ struct DeepRows {
     using LoadLuma = void (*)(const uint8_t* frameRow, int32_t* luma, size_t samples);
     using SmoothToDetail = void (*)(const int32_t* up, const int32_t* centre, const int32_t* down, int32_t* smoothed,
                                     int32_t* detail, uint8_t* frameRow, size_t samples, const DeepLevels& levels);
-    // comingRow: a frame row that a later pass loads, fetched meanwhile.
+    // smoothed: written only where the frame shows it; the output takes the
+    // smoothed luma as the luma less the detail instead, one row fewer to
+    // write and to keep in the caches. comingRow: a frame row that a later
+    // pass loads, fetched meanwhile.
     using DetailToFrame = void (*)(const int32_t* up, const int32_t* centre, const int32_t* down,
-                                   const int32_t* smoothed, uint8_t* frameRow, const uint8_t* comingRow,
+                                   const int32_t* luma, uint8_t* frameRow, const uint8_t* comingRow,
                                    size_t samples, const DeepLevels& levels);
 
     LoadLuma loadLuma;

@@ -107,7 +107,7 @@ void deepSmoothToDetailRow(const int32_t* up, const int32_t* centre, const int32
                            int32_t* detail, uint8_t* frameRow, size_t samples, const DeepLevels& levels) {
     using Vec = typename L::Vec;
     auto keep = [&](ptrdiff_t i, Vec luma, Vec s) {
-        L::store(smoothed + i, s);
+        if constexpr (Shown == ShownStage::Smoothed) L::store(smoothed + i, s);
         L::store(detail + i, L::sub(luma, s));
     };
     auto down3 = [&](ptrdiff_t i) { return deepSmoothDown<L>(up, centre, down, i, Kind); };
@@ -119,6 +119,13 @@ void deepSmoothToDetailRow(const int32_t* up, const int32_t* centre, const int32
         walkWithNeighbours<L>(samples, down3, [&](ptrdiff_t i, Vec left, Vec here, Vec right) {
             keep(i, L::load(centre + i), deepBoxAcross<L>(left, here, right));
         });
+    } else if constexpr (L::kAlignsCheaperThanLoads) {
+        walkWithNeighbours<L>(
+            samples, [&](ptrdiff_t i) { return L::load(centre + i); },
+            [&](ptrdiff_t i, Vec left, Vec here, Vec right) {
+                const Vec t = middleThreeSum<L>(here, left, right, L::load(up + i), L::load(down + i));
+                keep(i, here, L::thirdOf(L::add(t, L::set1(1))));
+            });
     } else {
         for (size_t i = 0; i < samples; i += L::kLanes)
             keep(static_cast<ptrdiff_t>(i), L::load(centre + i), deepCrossSmooth<L>(up, centre, down, i));
@@ -129,7 +136,7 @@ void deepSmoothToDetailRow(const int32_t* up, const int32_t* centre, const int32
 
 template <class L, ShownStage Shown>
 [[gnu::flatten]]
-void deepDetailToFrameRow(const int32_t* up, const int32_t* centre, const int32_t* down, const int32_t* smoothed,
+void deepDetailToFrameRow(const int32_t* up, const int32_t* centre, const int32_t* down, const int32_t* luma,
                           uint8_t* frameRow, const uint8_t* comingRow, size_t samples, const DeepLevels& levels) {
     auto fn = [&]<class V>(size_t i) {
         prefetchFrameLine<DeepLuma>(comingRow, i);
@@ -140,7 +147,8 @@ void deepDetailToFrameRow(const int32_t* up, const int32_t* centre, const int32_
             return V::storeSamples(to, aroundMidGrey<V>(V::srai(deepCore<V>(r, levels), 2), levels));
         const auto scaled = V::srai(deepCoredProduct<V>(r, levels), 5);
         if constexpr (Shown == ShownStage::Scaled) return V::storeSamples(to, aroundMidGrey<V>(scaled, levels));
-        V::storeSamplesClamped(to, V::add(V::load(smoothed + i), scaled), V::set1(levels.largest));
+        const auto smoothed = V::sub(V::load(luma + i), V::load(centre + i));
+        V::storeSamplesClamped(to, V::add(smoothed, scaled), V::set1(levels.largest));
     };
     forEachSpan<L>(0, samples, fn);
 }
