@@ -4,12 +4,13 @@
 // path, type, the fastest and the median frame of each in microseconds, and
 // the ratio of the fastest frames (10-bit over 8-bit).
 //
-//   deep_alternating [TURNS]   (default 300)
+//   deep_alternating [TURNS [PATH]]   (default 300 turns, every SIMD path)
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Pair> pairs;
     for (Isa isa : availableIsas()) {
-        if (isa == Isa::Scalar) continue;
+        if (isa == Isa::Scalar || (argc > 2 && std::strcmp(argv[2], isaName(isa)) != 0)) continue;
         for (int type = 0; type <= 2; ++type) {
             FilterSettings settings;
             settings.type = type;
