@@ -28,12 +28,10 @@ struct DeepLuma {
 
 // ---- The stages, a vector at a time ----
 
-template <class V>
-typename V::Vec deepSmoothDown(const int32_t* up, const int32_t* centre, const int32_t* down, ptrdiff_t i,
-                               Smoothing kind) {
-    const auto u = V::load(up + i), c = V::load(centre + i), d = V::load(down + i);
-    return kind == Smoothing::Binomial ? weightedSum<V, Smoothing::Binomial>(u, c, d)
-                                       : weightedSum<V, Smoothing::Box>(u, c, d);
+// The vertical pass of the separable kernels over three luma rows.
+template <class V, Smoothing Kind>
+typename V::Vec deepSmoothDown(const int32_t* up, const int32_t* centre, const int32_t* down, ptrdiff_t i) {
+    return weightedSum<V, Kind>(V::load(up + i), V::load(centre + i), V::load(down + i));
 }
 
 template <class V>
@@ -52,9 +50,10 @@ typename V::Vec deepCrossSum(const int32_t* up, const int32_t* centre, const int
                              V::load(up + i), V::load(down + i));
 }
 
+// floor((t + 1) / 3): the nearest integer to the mean of the middle three.
 template <class V>
-typename V::Vec deepCrossSmooth(const int32_t* up, const int32_t* centre, const int32_t* down, size_t i) {
-    return V::thirdOf(V::add(deepCrossSum<V>(up, centre, down, i), V::set1(1)));
+typename V::Vec deepCrossOfSum(typename V::Vec t) {
+    return V::thirdOf(V::add(t, V::set1(1)));
 }
 
 // thirdsScale(t, 5) of the detail's trimmed sum, exact in 32 bits.
@@ -69,6 +68,7 @@ typename V::Vec deepCoredProduct(typename V::Vec r, const DeepLevels& levels) {
     return V::mulloWhereAbove(V::abs(r), V::set1(levels.threshold), r, V::set1(levels.strength));
 }
 
+// Coring alone, for its view: the product with a strength of 1.
 template <class V>
 typename V::Vec deepCore(typename V::Vec r, const DeepLevels& levels) {
     return deepCoredProduct<V>(r, DeepLevels{levels.threshold, 1, levels.largest, levels.midGrey});
@@ -110,7 +110,7 @@ void deepSmoothToDetailRow(const int32_t* up, const int32_t* centre, const int32
         if constexpr (Shown == ShownStage::Smoothed) L::store(smoothed + i, s);
         L::store(detail + i, L::sub(luma, s));
     };
-    auto down3 = [&](ptrdiff_t i) { return deepSmoothDown<L>(up, centre, down, i, Kind); };
+    auto down3 = [&](ptrdiff_t i) { return deepSmoothDown<L, Kind>(up, centre, down, i); };
     if constexpr (Kind == Smoothing::Binomial) {
         walkWithPairSums<L>(samples, down3, [&](ptrdiff_t i, Vec pairBefore, Vec pairAfter) {
             keep(i, L::load(centre + i), deepBinomialAcross<L>(pairBefore, pairAfter));
@@ -124,11 +124,11 @@ void deepSmoothToDetailRow(const int32_t* up, const int32_t* centre, const int32
             samples, [&](ptrdiff_t i) { return L::load(centre + i); },
             [&](ptrdiff_t i, Vec left, Vec here, Vec right) {
                 const Vec t = middleThreeSum<L>(here, left, right, L::load(up + i), L::load(down + i));
-                keep(i, here, L::thirdOf(L::add(t, L::set1(1))));
+                keep(i, here, deepCrossOfSum<L>(t));
             });
     } else {
         for (size_t i = 0; i < samples; i += L::kLanes)
-            keep(static_cast<ptrdiff_t>(i), L::load(centre + i), deepCrossSmooth<L>(up, centre, down, i));
+            keep(static_cast<ptrdiff_t>(i), L::load(centre + i), deepCrossOfSum<L>(deepCrossSum<L>(up, centre, down, i)));
     }
     if constexpr (Shown == ShownStage::Smoothed) deepShowRow<L, Shown>(smoothed, frameRow, samples, levels);
     if constexpr (Shown == ShownStage::Detail) deepShowRow<L, Shown>(detail, frameRow, samples, levels);
