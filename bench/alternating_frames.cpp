@@ -24,7 +24,7 @@ using namespace quillane;
 
 struct Case {
     std::string name;
-    const Kernels* kernels;
+    const RowFunctions* rowFunctions;
     FilterSettings settings;
     bench::BenchFrame* frame;
     std::vector<double> micros;
@@ -51,14 +51,14 @@ int main(int argc, char** argv) {
             for (int type = 0; type <= 2; ++type) {
                 FilterSettings settings;
                 settings.type = type;
-                cases.push_back({bench::caseName(frame->view.layout, isa, type, size), &kernelsFor(isa), settings,
+                cases.push_back({bench::caseName(frame->view.layout, isa, type, size), &rowFunctionsFor(isa), settings,
                                  frame, {}});
             }
         }
     for (int turn = 0; turn < turns; ++turn)
         for (Case& c : cases) {
             const auto start = std::chrono::steady_clock::now();
-            processFrame(c.frame->view, c.settings, *c.kernels, c.frame->scratch);
+            processFrame(c.frame->view, c.settings, *c.rowFunctions, c.frame->scratch);
             benchmark::ClobberMemory();
             c.micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }

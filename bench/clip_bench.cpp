@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         const StreamFormat& format = reader.format();
         std::vector<Frame> frames;
         for (Frame frame; reader.read(frame);) frames.push_back(frame);
-        FrameCleaner cleaner(format, FilterSettings{}, kernelsFor(*isa));  // the defaults, as the command runs them
+        // The defaults, as the command runs them.
+        FrameCleaner cleaner(format, FilterSettings{}, rowFunctionsFor(*isa));
         double best = 0;
         for (int pass = 0; pass < passes; ++pass) {
             const auto start = std::chrono::steady_clock::now();

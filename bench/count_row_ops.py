@@ -119,7 +119,7 @@ def main(builds):
     print("%-8s %-26s %4s %4s %4s %4s %6s %5s %6s  %s" % ("path", "row", "A", "B", "S", "C", "total", "loads", "stores", "build"))
     for path, lanes_type, lanes, register in PATHS:
         for build in builds:
-            funcs = functions("%s/core/simd/CMakeFiles/quillane_simd.dir/kernels_%s.cpp.o" % (build, path))
+            funcs = functions("%s/core/simd/CMakeFiles/quillane_simd.dir/row_functions_%s.cpp.o" % (build, path))
             for row, pattern in ROWS:
                 c = count(funcs, pattern.format(lanes=lanes_type), register, lanes)
                 if c:

@@ -87,13 +87,13 @@ int main(int argc, char** argv) {
     }
     for (int turn = 0; turn < turns; ++turn)
         for (Pair& p : pairs) {
-            const Kernels& kernels = kernelsFor(p.isa);
+            const RowFunctions& rowFunctions = rowFunctionsFor(p.isa);
             auto start = std::chrono::steady_clock::now();
-            processFrame(planar.view, p.settings, kernels, planar.scratch);
+            processFrame(planar.view, p.settings, rowFunctions, planar.scratch);
             benchmark::ClobberMemory();
             p.eightBit.add(start);
             start = std::chrono::steady_clock::now();
-            processFrame(deep.view, p.settings, kernels, deep.scratch);
+            processFrame(deep.view, p.settings, rowFunctions, deep.scratch);
             benchmark::ClobberMemory();
             p.tenBit.add(start);
         }

@@ -17,9 +17,9 @@ void processFrameBench(benchmark::State& state, Isa isa, int type, Size size, Fr
     if (!frame.ready) return state.SkipWithError("cannot create scratch");
     FilterSettings settings;
     settings.type = type;
-    const Kernels& kernels = kernelsFor(isa);
+    const RowFunctions& rowFunctions = rowFunctionsFor(isa);
     for (auto _ : state) {
-        processFrame(frame.view, settings, kernels, frame.scratch);
+        processFrame(frame.view, settings, rowFunctions, frame.scratch);
         benchmark::ClobberMemory();
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

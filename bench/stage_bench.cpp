@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "bench_frame.h"
+#include "instruction_sets.h"
 #include "isa_choice.h"
-#include "kernel_table.h"
+#include "scratch_row.h"
 
 namespace {
 
@@ -19,40 +20,17 @@ using namespace quillane;
 
 constexpr std::size_t kSamples = 1920;
 
-// A row as the scratch lays it out: data 64-byte aligned, a guard block on
-// each side and a whole vector of room beyond.
-class GuardedRow {
-public:
-    GuardedRow() : storage_(kSamples + 2 * kRoom + 32) {
-        const auto base = reinterpret_cast<std::uintptr_t>(storage_.data() + kRoom);
-        data_ = reinterpret_cast<std::int16_t*>((base + 63) & ~std::uintptr_t{63});
-    }
-    GuardedRow(const GuardedRow& other) : GuardedRow() { std::copy(other.begin(), other.end(), begin()); }
-    GuardedRow& operator=(const GuardedRow&) = delete;
-
-    std::int16_t* data() const { return data_; }
-    std::int16_t* begin() const { return data_ - kRoom; }
-    std::int16_t* end() const { return data_ + kSamples + kRoom; }
-    // Outputs are compared on the data: what vectors write past it is the row functions' own business.
-    bool operator==(const GuardedRow& other) const { return std::equal(data_, data_ + kSamples, other.data_); }
-
-private:
-    static constexpr std::ptrdiff_t kRoom = 32;
-    std::vector<std::int16_t> storage_;
-    std::int16_t* data_;
-};
-
 // The rows a row function reads (three neighbours, a luma or smoothed row,
 // frame bytes) and writes.
 struct Rows {
-    GuardedRow up, centre, down, luma, outA, outB;
+    test::ScratchRow up{kSamples}, centre{kSamples}, down{kSamples}, luma{kSamples}, outA{kSamples}, outB{kSamples};
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(2 * kSamples + 1);
     std::vector<std::uint8_t> nextFrameRow = std::vector<std::uint8_t>(2 * kSamples);  // what loading ahead reads
 
     // Samples from -range to range - 1.
     Rows(std::uint32_t seed, int range) {
         std::mt19937 rng(seed);
-        for (GuardedRow* row : {&up, &centre, &down, &luma})
+        for (test::ScratchRow* row : {&up, &centre, &down, &luma})
             for (std::int16_t* s = row->begin(); s != row->end(); ++s)
                 *s = static_cast<std::int16_t>(static_cast<int>(rng() % (2u * range)) - range);
         for (auto& b : frame) b = static_cast<std::uint8_t>(rng());
@@ -64,7 +42,7 @@ struct Rows {
     std::uint8_t* frameRow() { return frame.data() + 1; }
 };
 
-using RowCall = std::function<void(const Kernels&, Rows&)>;
+using RowCall = std::function<void(const RowFunctions&, Rows&)>;
 
 struct NamedRow {
     std::string name;
@@ -77,31 +55,35 @@ std::vector<NamedRow> shippedRows() {
     std::vector<NamedRow> rows;
     for (bool planar : {false, true}) {
         const std::string layout = planar ? "planar" : "packed";
-        auto frameRows = [planar](const Kernels& k) -> const Kernels::FrameRows& { return planar ? k.planar : k.packed; };
-        rows.push_back({"loadLuma/" + layout, [=](const Kernels& k, Rows& r) {
+        auto frameRows = [planar](const RowFunctions& k) -> const RowFunctions::FrameRows& {
+            return planar ? k.planar : k.packed;
+        };
+        rows.push_back({"loadLuma/" + layout, [=](const RowFunctions& k, Rows& r) {
                             frameRows(k).loadLuma(r.frameRow(), r.outA.data(), kSamples);
                         }});
         // Every stage past the detail keeps both rows: one function serves them all.
         for (int kind = 0; kind < 3; ++kind)
-            for (int end : {0, 1, Kernels::kShownStages - 1})
+            for (int end : {0, 1, RowFunctions::kShownStages - 1})
                 rows.push_back({std::string("smoothToDetail/") + kinds[kind] + "/" + (end < 2 ? shown[end] : "kept") +
                                     "/" + layout,
-                                [=](const Kernels& k, Rows& r) {
+                                [=](const RowFunctions& k, Rows& r) {
                                     frameRows(k).smoothToDetail[kind][end](r.up.data(), r.centre.data(), r.down.data(),
                                                                            r.outA.data(), r.outB.data(), r.frameRow(),
                                                                            kSamples);
                                 }});
-        for (int end = 2; end < Kernels::kShownStages; ++end)
-            rows.push_back({std::string("detailToFrame/") + shown[end] + "/" + layout, [=](const Kernels& k, Rows& r) {
+        for (int end = 2; end < RowFunctions::kShownStages; ++end)
+            rows.push_back({std::string("detailToFrame/") + shown[end] + "/" + layout,
+                            [=](const RowFunctions& k, Rows& r) {
                                 frameRows(k).detailToFrame[end](r.up.data(), r.centre.data(), r.down.data(),
-                                                                r.luma.data(), r.frameRow(), LumaAhead{}, r.frameRow(), kSamples, 4,
-                                                                11);
+                                                                r.luma.data(), r.frameRow(), LumaAhead{}, r.frameRow(),
+                                                                kSamples, 4, 11);
                             }});
         // The output row as the row pass runs it where the path loads ahead.
-        rows.push_back({"detailToFrame/output/loadingAhead/" + layout, [=](const Kernels& k, Rows& r) {
-                            const int output = Kernels::kShownStages - 1;
-                            frameRows(k).detailToFrame[output](r.up.data(), r.centre.data(), r.down.data(), r.luma.data(),
-                                                               r.frameRow(), LumaAhead{r.nextFrameRow.data(), r.outA.data()},
+        rows.push_back({"detailToFrame/output/loadingAhead/" + layout, [=](const RowFunctions& k, Rows& r) {
+                            const int output = RowFunctions::kShownStages - 1;
+                            const LumaAhead ahead{r.nextFrameRow.data(), r.outA.data()};
+                            frameRows(k).detailToFrame[output](r.up.data(), r.centre.data(), r.down.data(),
+                                                               r.luma.data(), r.frameRow(), ahead,
                                                                r.nextFrameRow.data(), kSamples, 4, 11);
                         }});
     }
@@ -109,17 +91,17 @@ std::vector<NamedRow> shippedRows() {
 }
 
 void rowBench(benchmark::State& state, const RowCall& call, Isa isa) {
-    const Kernels& kernels = kernelsFor(isa);
+    const RowFunctions& rowFunctions = rowFunctionsFor(isa);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         Rows mine(seed, 32768), twin(seed, 32768);
-        call(kernels, mine);
-        call(scalarKernels(), twin);
+        call(rowFunctions, mine);
+        call(rowFunctionsFor(Isa::Scalar), twin);
         if (!mine.sameOutputs(twin)) return state.SkipWithError("differs from its portable twin");
     }
     // Timed on the range of the detail, which every input row of the pass stays within or near.
     Rows rows(7, 256);
     for (auto _ : state) {
-        call(kernels, rows);
+        call(rowFunctions, rows);
         benchmark::ClobberMemory();
     }
     quillane::bench::setRates(state, kSamples);

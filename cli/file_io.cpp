@@ -43,7 +43,7 @@ std::string finalTarget(const std::string& path) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path) : name_(path == "-" ? "standard input" : path) {
+InputFile::InputFile(const std::string& path) : name_(path == "-" ? kStandardInputName : path) {
     if (path == "-") {
         file_ = stdin;
     } else {
@@ -216,7 +216,8 @@ bool InputFile::readLine(std::string& line, std::size_t limit) {
     return false;
 }
 
-OutputFile::OutputFile(const std::string& path) : target_(path) {
+OutputFile::OutputFile(const std::string& path, Replacing replacing)
+    : target_(path), keepExisting_(replacing == Replacing::Never) {
     if (path == "-") {
         fd_ = STDOUT_FILENO;
         return;
@@ -231,13 +232,20 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
         ownedFd_ = true;
         return;
     }
+    if (exists && replacing == Replacing::Never)
+        throw RunError{"output " + inQuotes(path) + " exists, and --no-clobber keeps it"};
+    if (exists && replacing == Replacing::UnlessReadOnly && access(path.c_str(), W_OK) != 0)
+        throw RunError{describe(path, "will not replace output", errno) + " (--force replaces it all the same)"};
     renamed_ = finalTarget(path);
     std::string pattern = renamed_ + ".partial-XXXXXX";
     const InterruptsHeld held;  // registered before an interrupt can see the new file
     const int fd = mkstemp(pattern.data());
     if (fd < 0) throw RunError{describe(path, "cannot create output beside", errno)};
-    if (exists) fchmod(fd, st.st_mode & 07777);
-    else {
+    if (exists) {
+        // As the file it replaces: the owner only where the user may give it away (root).
+        [[maybe_unused]] const int owned = fchown(fd, st.st_uid, st.st_gid);
+        fchmod(fd, st.st_mode & 07777);
+    } else {
         const mode_t mask = umask(0);
         umask(mask);
         fchmod(fd, 0666 & ~mask);
@@ -295,10 +303,25 @@ void OutputFile::commit() {
         ownedFd_ = false;
         if (close(fd) != 0) fail("cannot write output");
     }
-    if (!temporary_.empty() && std::rename(temporary_.c_str(), renamed_.c_str()) != 0)
+    if (temporary_.empty()) {
+        committed_ = true;
+        return;
+    }
+    claimCompletion();
+    if (keepExisting_) {
+        // A link fails where a name appeared meanwhile, which rename would replace.
+        if (link(temporary_.c_str(), renamed_.c_str()) != 0) {
+            const int error = errno;
+            if (error == EEXIST) throw RunError{"output " + inQuotes(target_) + " appeared meanwhile, and --no-clobber keeps it"};
+            errno = error;
+            fail("cannot move finished output into place as");
+        }
+        unlink(temporary_.c_str());
+    } else if (std::rename(temporary_.c_str(), renamed_.c_str()) != 0) {
         fail("cannot move finished output into place as");
+    }
     committed_ = true;
-    if (!temporary_.empty()) setPartialOutput(nullptr);
+    setPartialOutput(nullptr);
 }
 
 }  // namespace quillane::cli

@@ -85,14 +85,23 @@ private:
     bool streamPlaced_ = false;
 };
 
+// What may become of an existing regular output file.
+enum class Replacing {
+    UnlessReadOnly,  // replaced, unless the user may not write it (as cp)
+    Never,           // --no-clobber
+    Always,          // --force: read-only too
+};
+
 // Output that appears under its name only when complete: a regular file is
 // written beside the target and renamed into place by commit(); destroying
 // an uncommitted output, or an interrupt, removes the partial file. A
-// symbolic link is written through: the file it leads to is replaced and
-// the link stays.
+// replaced file's permissions (and its owner, where the user may give it)
+// carry over. A symbolic link is written through: the file it leads to is
+// replaced and the link stays.
 class OutputFile {
 public:
-    explicit OutputFile(const std::string& path);  // "-" is standard output; throws RunError
+    // "-" is standard output; throws RunError, also for a file `replacing` keeps.
+    explicit OutputFile(const std::string& path, Replacing replacing = Replacing::UnlessReadOnly);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -111,6 +120,7 @@ private:
     std::string target_;    // as given, for messages
     std::string renamed_;   // the name the finished file takes, past any links
     std::string temporary_;
+    bool keepExisting_ = false;  // a file that appears meanwhile is not replaced either
     bool committed_ = false;
 };
 

@@ -15,9 +15,13 @@ std::size_t scratchSampleBytes(const StreamFormat& format) {
 
 }  // namespace
 
-FrameCleaner::FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels)
-    : width_(format.width), height_(format.height), bitDepth_(format.bitDepth), layout_(format.layout),
-      settings_(settings), kernels_(kernels) {
+FrameCleaner::FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions)
+    : width_(format.width),
+      height_(format.height),
+      bitDepth_(format.bitDepth),
+      layout_(format.layout),
+      settings_(settings),
+      rowFunctions_(rowFunctions) {
     if (!scratch_.create(width_, scratchSampleBytes(format))) throw RunError{"out of memory for the working rows"};
 }
 
@@ -25,7 +29,7 @@ void FrameCleaner::clean(std::uint8_t* frame, const std::uint8_t* source) {
     const std::uint32_t rowBytes = layout_ == LumaLayout::Planar ? width_ : width_ * 2;
     FrameView view{frame, static_cast<std::int32_t>(rowBytes), width_, height_, layout_, source};
     view.bitDepth = bitDepth_;
-    processFrame(view, settings_, kernels_, scratch_);
+    processFrame(view, settings_, rowFunctions_, scratch_);
 }
 
 std::size_t FrameCleaner::workingBytes(const StreamFormat& format) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "filter_settings.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
 #include "row_scratch.h"
 #include "stream_format.h"
 
@@ -16,7 +16,7 @@ namespace quillane::cli {
 class FrameCleaner {
 public:
     // Throws RunError when the scratch cannot be allocated.
-    FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels);
+    FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions);
 
     // `frame` holds format.frameBytes bytes; only luma bytes change. The
     // luma is read from `source`, a picture of the same format left as it
@@ -30,7 +30,7 @@ private:
     std::uint32_t width_, height_, bitDepth_;
     LumaLayout layout_;
     FilterSettings settings_;
-    const Kernels& kernels_;
+    const RowFunctions& rowFunctions_;
     RowScratch scratch_;
 };
 

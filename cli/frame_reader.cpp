@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foreign_formats.h"
 #include "y4m_header.h"
 
 namespace quillane::cli {
@@ -29,8 +30,12 @@ StreamFormat FrameReader::readY4mHeader() {
     const std::size_t got = input_.read(line.data(), line.size());
     line.resize(got);
     if (got == 0) throw RunError{input_.name() + " is empty"};
-    if (!startsAs(line, kY4mSignature))
-        throw RunError{input_.name() + " is not a YUV4MPEG2 stream (give --raw WxH for packed YUY2)"};
+    if (!startsAs(line, kY4mSignature)) {
+        // Enough more to say what it is instead.
+        line.resize(kSignatureBytes);
+        line.resize(got + input_.read(line.data() + got, kSignatureBytes - got));
+        throw RunError{notY4mMessage(input_.name(), line)};
+    }
     if (got < kY4mSignatureBytes || !input_.readLine(line, kMaxLineBytes)) {
         if (line.size() >= kMaxLineBytes) throw RunError{"YUV4MPEG2 header is longer than 4096 bytes"};
         throw RunError{input_.name() + " ends inside the YUV4MPEG2 header"};

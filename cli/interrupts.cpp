@@ -13,10 +13,22 @@ constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<const char*> partialOutput{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free, "read from a signal handler");
+std::atomic<bool> progressLineShown{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read from a signal handler");
+
+// Whichever comes first, an interrupt or the completed output, takes it.
+std::atomic<bool> undecided{true};
+static_assert(std::atomic<bool>::is_always_lock_free, "read from a signal handler");
 
 extern "C" void onInterrupt(int signal) {
+    if (!undecided.exchange(false)) return;  // the output is complete: the run ends as a success
     if (const char* path = partialOutput.load()) unlink(path);
-    // The handler was reset to the default on entry: raising again ends the process by this signal.
+    if (progressLineShown.load()) {
+        constexpr char kClearLine[] = "\r\033[K";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kClearLine, sizeof kClearLine - 1);
+    }
+    // Raising again with the default action ends the process by this signal.
+    std::signal(signal, SIG_DFL);
     raise(signal);
 }
 
@@ -35,13 +47,21 @@ void installInterruptHandlers() {
         if (sigaction(s, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = onInterrupt;
-        action.sa_flags = SA_RESETHAND;
+        action.sa_flags = 0;
         sigemptyset(&action.sa_mask);
         sigaction(s, &action, nullptr);
     }
 }
 
 void setPartialOutput(const char* path) { partialOutput.store(path); }
+
+void setProgressLineShown(bool shown) { progressLineShown.store(shown); }
+
+void claimCompletion() {
+    if (undecided.exchange(false)) return;
+    // An interrupt's handler is ending the process on another thread.
+    for (;;) pause();
+}
 
 InterruptsHeld::InterruptsHeld() {
     const sigset_t set = interruptSet();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "foreign_formats.h"
 #include "frame_reader.h"
 #include "interrupts.h"
 #include "message_text.h"
@@ -26,15 +27,17 @@ unsigned workerCount(const Options& o) {
     return cores == 0 ? 1 : cores;
 }
 
-void runClean(const Options& o, const FilterSettings& settings, const Kernels& kernels) {
+void runClean(const Options& o, const FilterSettings& settings, const RowFunctions& rowFunctions) {
     InputFile input(o.input);
     std::optional<RawGeometry> raw;
     if (o.rawWidth) raw = RawGeometry{*o.rawWidth, *o.rawHeight};
     FrameReader reader(input, raw);
     if (o.frames) reader.restrictTo(o.frames->start, o.frames->count);
-    OutputFile output(o.output);
+    if (const std::string warning = containerOutputWarning(o.output, raw.has_value()); !warning.empty() && !o.quiet)
+        std::fprintf(stderr, "quillane: %s\n", printable(warning).c_str());
+    OutputFile output(o.output, o.replacing);
     Progress progress({.quiet = o.quiet, .stats = o.stats}, reader.expectedFrames(), reader.format().frameRate);
-    cleanStream(reader, output, settings, kernels, workerCount(o), progress);
+    cleanStream(reader, output, settings, rowFunctions, workerCount(o), progress);
     output.commit();
     progress.finish();
 }
@@ -52,9 +55,9 @@ int run(const Options& o) {
         return kExitUsage;
     }
     const FilterSettings settings = makeFilterSettings(o.strength, thresholdToSingle(o.threshold), o.type, o.debug);
-    const Kernels& kernels = kernelsFor(o.isa ? *o.isa : bestIsa());
-    if (o.command == Command::Preview) runPreview(o, settings, kernels);
-    else runClean(o, settings, kernels);
+    const RowFunctions& rowFunctions = rowFunctionsFor(o.isa ? *o.isa : bestIsa());
+    if (o.command == Command::Preview) runPreview(o, settings, rowFunctions);
+    else runClean(o, settings, rowFunctions);
     return kExitOk;
 }
 

@@ -5,6 +5,9 @@
 
 namespace quillane::cli {
 
+// How messages name the input "-".
+inline constexpr const char* kStandardInputName = "standard input";
+
 // Input bytes and arguments are echoed in messages; a control character
 // would break the one-line promise or garble the terminal, so it is shown as \xNN.
 std::string printable(std::string_view text);

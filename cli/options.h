@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "filter_settings.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
 
 namespace quillane::cli {
 
@@ -15,9 +16,10 @@ enum class Command {
     Preview,  // quillane preview INPUT
 };
 
-// --frames START:COUNT
+// --frames START:COUNT, or START: for every frame from START on.
 struct FrameRange {
-    std::uint64_t start = 0, count = 0;
+    static constexpr std::uint64_t kToTheEnd = UINT64_MAX;
+    std::uint64_t start = 0, count = kToTheEnd;
 };
 
 // --crop WxH+X+Y: a region of the frame, in luma pixels.
@@ -32,10 +34,12 @@ struct Options {
     double threshold = kDefaultThreshold;
     std::int32_t type = kDefaultType;
     std::int32_t debug = kDefaultDebug;
+    std::string preset;  // --preset, whose settings apply where none is given; empty means none
     std::optional<Isa> isa;  // --isa; empty means auto
     std::string input, output;  // the output of preview is the sheet
-    unsigned threads = 0;        // --threads; 0 means one per core
+    unsigned threads = 0;        // --threads; 0 (the default) means one per core
     bool quiet = false, stats = false;
+    Replacing replacing = Replacing::UnlessReadOnly;  // --no-clobber, --force
     std::optional<FrameRange> frames;  // --frames; empty means all
     std::uint64_t frame = 0;           // --frame, the frame a preview shows
     std::optional<CropRegion> crop;    // --crop; empty means the default for the frame size
@@ -59,7 +63,7 @@ ParseResult parseOptions(const std::vector<std::string>& args);
 inline constexpr unsigned kMaxThreads = 1024;
 inline constexpr const char* kDefaultSheet = "preview.png";
 
-// Parses "WxH" with both in 1..UINT32_MAX; false on anything else.
+// Parses "WxH" (or "WXH") with both in 1..UINT32_MAX; false on anything else.
 bool parseGeometry(const std::string& text, std::uint32_t& width, std::uint32_t& height);
 
 // The --help text; the man page is made from it too.

@@ -32,8 +32,8 @@ struct BatchSlot {
 // slots. With two, a worker whose batch is done before its turn goes on with
 // the next instead of idling while a slower one finishes.
 struct WorkerBuffers {
-    WorkerBuffers(const StreamFormat& format, const FilterSettings& settings, const Kernels& kernels, bool spare)
-        : cleaner(format, settings, kernels) {
+    WorkerBuffers(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions, bool spare)
+        : cleaner(format, settings, rowFunctions) {
         slots[0].emplace(format);
         if (!spare) return;
         try {
@@ -53,12 +53,12 @@ struct WorkerBuffers {
 // caches from input to output.
 class OrderedWorkers {
 public:
-    OrderedWorkers(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
+    OrderedWorkers(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
                    Progress& progress, unsigned workers, bool spares)
         : reader_(reader),
           output_(output),
           settings_(settings),
-          kernels_(kernels),
+          rowFunctions_(rowFunctions),
           progress_(progress),
           spares_(spares),
           due_(2 * std::size_t{workers}, nullptr) {}
@@ -129,7 +129,7 @@ private:
         }
         const StreamFormat& format = reader_.format();
         try {
-            buffers.emplace(format, settings_, kernels_, spares_);
+            buffers.emplace(format, settings_, rowFunctions_, spares_);
         } catch (const std::bad_alloc&) {
             buffers.reset();
         } catch (const RunError&) {
@@ -208,7 +208,7 @@ private:
     FrameReader& reader_;
     OutputFile& output_;
     const FilterSettings& settings_;
-    const Kernels& kernels_;
+    const RowFunctions& rowFunctions_;
     Progress& progress_;
     const bool spares_;
     std::mutex readMutex_, writeMutex_;
@@ -246,11 +246,11 @@ bool sparesAffordable(const StreamFormat& format, unsigned workers) {
     return each + spare <= kWorkerMemoryBudget / workers;
 }
 
-void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
+void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
                  unsigned threads, Progress& progress) {
     output.write(reader.format().header.data(), reader.format().header.size());
     const unsigned count = affordableWorkers(reader.format(), threads);
-    OrderedWorkers workers(reader, output, settings, kernels, progress, count, sparesAffordable(reader.format(), count));
+    OrderedWorkers workers(reader, output, settings, rowFunctions, progress, count, sparesAffordable(reader.format(), count));
     {
         // The calling thread is the last worker; jthreads join on the way out.
         std::vector<std::jthread> others;

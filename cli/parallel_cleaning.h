@@ -6,7 +6,7 @@
 #include "file_io.h"
 #include "filter_settings.h"
 #include "frame_reader.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
 #include "progress.h"
 
 namespace quillane::cli {
@@ -31,7 +31,7 @@ bool sparesAffordable(const StreamFormat& format, unsigned workers);
 // written in turn, and a worker whose batch waits for its turn goes on with
 // its spare. A worker whose buffers cannot be had sits out, unless none has
 // them. The output is the same for every thread count. Throws RunError.
-void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const Kernels& kernels,
+void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
                  unsigned threads, Progress& progress);
 
 }  // namespace quillane::cli

@@ -1,6 +1,7 @@
 #include "preview_command.h"
 
 #include <cstdio>
+#include <string>
 
 #include "file_io.h"
 #include "frame_reader.h"
@@ -10,24 +11,30 @@
 
 namespace quillane::cli {
 
-void runPreview(const Options& options, const FilterSettings& settings, const Kernels& kernels) {
+void runPreview(const Options& options, const FilterSettings& settings, const RowFunctions& rowFunctions) {
     InputFile input(options.input);
     std::optional<RawGeometry> raw;
     if (options.rawWidth) raw = RawGeometry{*options.rawWidth, *options.rawHeight};
     FrameReader reader(input, raw);
-    const CropRegion region = previewRegion(options, reader.format().width, reader.format().height);
+    const StreamFormat& format = reader.format();
+    const std::optional<CropRegion> requested = requestedRegion(options, format.width, format.height);
     reader.restrictTo(options.frame, 1);
     Frame frame;
     reader.read(frame);  // restrictTo saw that the frame is there; a truncated one throws here
-    const GrayImage sheet =
-        buildPreviewSheet(reader.format(), frame, options.frame, settings, kernels, options.threshold, region);
-    const std::vector<std::uint8_t> png = encodePng(sheet);
-    OutputFile output(options.output);
+    const PreviewSheet sheet =
+        buildPreviewSheet(format, frame, options.frame, settings, rowFunctions, options.threshold, requested);
+    const std::vector<std::uint8_t> png = encodePng(sheet.image);
+    OutputFile output(options.output, options.replacing);
     output.write(png.data(), png.size());
     output.commit();
-    if (!options.quiet)
-        std::fprintf(stderr, "quillane: wrote the preview of frame %llu (%ux%u) to %s\n",
-                     static_cast<unsigned long long>(options.frame), sheet.width, sheet.height, printable(options.output).c_str());
+    if (options.quiet) return;
+    const CropRegion& r = sheet.region;
+    std::string shown;
+    if (r.width != format.width || r.height != format.height)
+        shown = "; region " + regionText(r) + " of " + geometry(format.width, format.height);
+    std::fprintf(stderr, "quillane: wrote the preview of frame %llu (%ux%u%s) to %s\n",
+                 static_cast<unsigned long long>(options.frame), sheet.image.width, sheet.image.height, shown.c_str(),
+                 printable(options.output).c_str());
 }
 
 }  // namespace quillane::cli

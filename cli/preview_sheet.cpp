@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "detail_region.h"
 #include "file_io.h"
 #include "frame_cleaner.h"
 #include "label_font.h"
@@ -14,9 +15,10 @@ namespace {
 constexpr std::uint8_t kBackground = 40, kInk = 255;
 constexpr std::uint32_t kTileWidthPerScale = 200;  // a label scale step for every 200 pixels of tile width
 
-constexpr std::array<const char*, kSheetTiles - 1> kTileLabels{
+const std::array<std::string, kSheetTiles - 1> kTileLabels{
     "INPUT",
     "OUTPUT",
+    "OUTPUT-INPUT X" + std::to_string(kDifferenceGain) + " +128",
     "1 SMOOTHED",
     "2 DETAIL +128",
     "3 REFINED DETAIL/4 +128",
@@ -26,14 +28,10 @@ constexpr std::array<const char*, kSheetTiles - 1> kTileLabels{
 
 // The luma the cleaner gives a copy of the frame under these settings.
 GrayImage cleanedPicture(const StreamFormat& format, const Frame& frame, const FilterSettings& settings,
-                         const Kernels& kernels) {
+                         const RowFunctions& rowFunctions) {
     std::vector<std::uint8_t> copy = frame.bytes;
-    FrameCleaner(format, settings, kernels).clean(copy.data());
+    FrameCleaner(format, settings, rowFunctions).clean(copy.data());
     return lumaPicture(format, copy.data());
-}
-
-std::string geometry(std::uint32_t width, std::uint32_t height) {
-    return std::to_string(width) + "x" + std::to_string(height);
 }
 
 std::vector<std::string> settingsLines(std::uint64_t frameNumber, const FilterSettings& settings, double threshold,
@@ -46,14 +44,21 @@ std::vector<std::string> settingsLines(std::uint64_t frameNumber, const FilterSe
                                    "STRENGTH " + std::to_string(settings.strength),
                                    std::string("THRESHOLD ") + thresholdText, "TYPE " + std::to_string(settings.type)};
     if (region.width != format.width || region.height != format.height) {
-        lines.push_back("CROP " + geometry(region.width, region.height) + "+" + std::to_string(region.x) + "+" +
-                        std::to_string(region.y));
+        lines.push_back("CROP " + regionText(region));
         lines.push_back("OF " + geometry(format.width, format.height));
     }
     return lines;
 }
 
 }  // namespace
+
+std::string geometry(std::uint32_t width, std::uint32_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string regionText(const CropRegion& r) {
+    return geometry(r.width, r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+}
 
 SheetLayout sheetLayout(std::uint32_t tileWidth, std::uint32_t tileHeight) {
     SheetLayout layout;
@@ -71,20 +76,23 @@ SheetLayout sheetLayout(std::uint32_t tileWidth, std::uint32_t tileHeight) {
     return layout;
 }
 
-CropRegion previewRegion(const Options& o, std::uint32_t frameWidth, std::uint32_t frameHeight) {
+std::optional<CropRegion> requestedRegion(const Options& o, std::uint32_t frameWidth, std::uint32_t frameHeight) {
     if (o.crop) {
         const CropRegion& c = *o.crop;
         if (std::uint64_t{c.x} + c.width > frameWidth || std::uint64_t{c.y} + c.height > frameHeight)
-            throw RunError{"--crop " + geometry(c.width, c.height) + "+" + std::to_string(c.x) + "+" +
-                               std::to_string(c.y) + " reaches outside the " + geometry(frameWidth, frameHeight) +
+            throw RunError{"--crop " + regionText(c) + " reaches outside the " + geometry(frameWidth, frameHeight) +
                                " frame",
                            false, true};
         return c;
     }
-    if (o.fullFrame || (frameWidth <= kWholeFrameWidth && frameHeight <= kWholeFrameHeight))
+    if (o.fullFrame || (frameWidth <= kDefaultCropWidth && frameHeight <= kDefaultCropHeight))
         return CropRegion{frameWidth, frameHeight, 0, 0};
-    const std::uint32_t width = std::min(frameWidth, kDefaultCropWidth), height = std::min(frameHeight, kDefaultCropHeight);
-    return CropRegion{width, height, (frameWidth - width) / 2, (frameHeight - height) / 2};
+    return std::nullopt;
+}
+
+std::uint8_t amplifiedDifference(std::uint8_t input, std::uint8_t output) {
+    const std::int32_t value = 128 + kDifferenceGain * (std::int32_t{output} - std::int32_t{input});
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
 GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame) {
@@ -101,9 +109,21 @@ GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame) {
     return picture;
 }
 
-GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                            const FilterSettings& settings, const Kernels& kernels, double threshold,
-                            const CropRegion& region) {
+PreviewSheet buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
+                               const FilterSettings& settings, const RowFunctions& rowFunctions, double threshold,
+                               const std::optional<CropRegion>& requested) {
+    FilterSettings view = settings;
+    auto viewPicture = [&](std::uint32_t debug) {
+        view.debug = static_cast<std::int32_t>(debug);
+        return cleanedPicture(format, frame, view, rowFunctions);
+    };
+    // The detail view is kept whole until the region is known.
+    const GrayImage detail = viewPicture(kDetailView);
+    const CropRegion region = requested ? *requested
+                                        : mostDetailedRegion(detail, std::min(format.width, kDefaultCropWidth),
+                                                             std::min(format.height, kDefaultCropHeight));
+    auto cut = [&](const GrayImage& whole) { return whole.cropped(region.x, region.y, region.width, region.height); };
+
     const SheetLayout layout = sheetLayout(region.width, region.height);
     GrayImage sheet(layout.width, layout.height, kBackground);
     const std::uint32_t scale = layout.labelScale;
@@ -111,23 +131,23 @@ GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std:
         drawLabel(sheet, layout.pictureX(tile), layout.pictureY(tile) - layout.labelBand + scale + line * layout.labelBand,
                   text.substr(0, kLabelColumns), scale, kInk);
     };
-
-    FilterSettings view = settings;
-    for (std::uint32_t tile = 0; tile < kSettingsTile; ++tile) {
-        GrayImage picture;
-        if (tile == kInputTile) {
-            picture = lumaPicture(format, frame.bytes.data());
-        } else {
-            view.debug = tile == kOutputTile ? 0 : static_cast<std::int32_t>(tile - kFirstViewTile + 1);
-            picture = cleanedPicture(format, frame, view, kernels);
-        }
-        sheet.paste(picture.cropped(region.x, region.y, region.width, region.height), layout.pictureX(tile),
-                    layout.pictureY(tile));
+    auto show = [&](std::uint32_t tile, const GrayImage& picture) {
+        sheet.paste(picture, layout.pictureX(tile), layout.pictureY(tile));
         labelAt(tile, 0, kTileLabels[tile]);
-    }
+    };
+
+    const GrayImage input = cut(lumaPicture(format, frame.bytes.data())), output = cut(viewPicture(0));
+    GrayImage difference(region.width, region.height, 0);
+    for (std::size_t i = 0; i < difference.pixels.size(); ++i)
+        difference.pixels[i] = amplifiedDifference(input.pixels[i], output.pixels[i]);
+    show(kInputTile, input);
+    show(kOutputTile, output);
+    show(kDifferenceTile, difference);
+    for (std::uint32_t debug = 1; kFirstViewTile + debug - 1 < kSettingsTile; ++debug)
+        show(kFirstViewTile + debug - 1, debug == kDetailView ? cut(detail) : cut(viewPicture(debug)));
     const std::vector<std::string> lines = settingsLines(frameNumber, settings, threshold, region, format);
     for (std::uint32_t i = 0; i < lines.size(); ++i) labelAt(kSettingsTile, i, lines[i]);
-    return sheet;
+    return PreviewSheet{std::move(sheet), region};
 }
 
 }  // namespace quillane::cli

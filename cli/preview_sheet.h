@@ -2,26 +2,31 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "filter_settings.h"
 #include "frame_reader.h"
 #include "gray_image.h"
-#include "kernel_table.h"
+#include "row_functions.h"
 #include "options.h"
 
 namespace quillane::cli {
 
 // Tiles of the sheet, in reading order: the input luma, the cleaned luma,
-// debug views 1 to 5, and the settings as text.
-inline constexpr std::uint32_t kSheetTiles = 8, kSheetColumns = 4;
-inline constexpr std::uint32_t kInputTile = 0, kOutputTile = 1, kFirstViewTile = 2, kSettingsTile = 7;
+// their difference amplified, debug views 1 to 5, and the settings as text.
+inline constexpr std::uint32_t kSheetTiles = 9, kSheetColumns = 3;
+inline constexpr std::uint32_t kInputTile = 0, kOutputTile = 1, kDifferenceTile = 2, kFirstViewTile = 3,
+                               kSettingsTile = 8;
+inline constexpr std::uint32_t kDetailView = 2;  // the debug view whose energy picks the default region
+// The difference tile shows 128 + gain * (output - input): at screen size
+// output and input look alike.
+inline constexpr std::int32_t kDifferenceGain = 8;
 // Room every cell keeps for text, in characters and lines, so no label
 // reaches into a neighbour however small the tiles are.
 inline constexpr std::uint32_t kLabelColumns = 24, kSettingsLines = 6;
 
-// Frames larger than this are shown by default as a centred region of kDefaultCrop.
-inline constexpr std::uint32_t kWholeFrameWidth = 1280, kWholeFrameHeight = 720;
+// Of frames larger than this, a region of this size (or the frame's size, where smaller) is shown by default.
 inline constexpr std::uint32_t kDefaultCropWidth = 640, kDefaultCropHeight = 360;
 
 struct SheetLayout {
@@ -39,19 +44,34 @@ struct SheetLayout {
 // Labels grow with the tiles, so they stay legible when the sheet is fitted to a screen.
 SheetLayout sheetLayout(std::uint32_t tileWidth, std::uint32_t tileHeight);
 
-// The region a preview shows: --crop, all of the frame with --crop full or
-// when it is at most 1280x720, else a centred 640x360. Throws RunError (a
-// refused setting) when --crop does not fit the frame.
-CropRegion previewRegion(const Options& options, std::uint32_t frameWidth, std::uint32_t frameHeight);
+// The region the command line asks for: --crop, or all of the frame with
+// --crop full or when it is at most 640x360; empty when the preview is to
+// find the most detailed region. Throws RunError (a refused setting) when
+// --crop does not fit the frame.
+std::optional<CropRegion> requestedRegion(const Options& options, std::uint32_t frameWidth, std::uint32_t frameHeight);
+
+// "WxH" and "WxH+X+Y", as --raw and --crop take them.
+std::string geometry(std::uint32_t width, std::uint32_t height);
+std::string regionText(const CropRegion& region);
+
+// One pixel of the difference tile.
+std::uint8_t amplifiedDifference(std::uint8_t input, std::uint8_t output);
 
 // The luma of one frame of the format as a picture.
 GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame);
 
+struct PreviewSheet {
+    GrayImage image;
+    CropRegion region;  // what each tile shows
+};
+
 // The labelled sheet for `frame` (number `frameNumber`) under the settings,
-// each tile showing `region`; settings.debug is ignored, and each view is
-// computed on a copy of the whole frame, then cut to the region.
-GrayImage buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                            const FilterSettings& settings, const Kernels& kernels, double threshold,
-                            const CropRegion& region);
+// each tile showing `region`, or when it is empty the kDefaultCrop region
+// whose detail (view kDetailView) has the most energy; settings.debug is
+// ignored, and each view is computed on a copy of the whole frame, then cut
+// to the region.
+PreviewSheet buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
+                               const FilterSettings& settings, const RowFunctions& rowFunctions, double threshold,
+                               const std::optional<CropRegion>& region);
 
 }  // namespace quillane::cli

@@ -14,10 +14,15 @@ struct ProgressChoice {
 // While stderr is a terminal: frames done, time taken, frames per second and,
 // when the frame rate is known, the speed against real time, with percent
 // and time left when the total is known, on one rewritten line; then a
-// summary line, which --stats asks for elsewhere too.
+// summary line, which --stats asks for elsewhere too. The line fits the
+// terminal's width, and is cleared however the run ends (an interrupt
+// included), so what is written next starts on a clean line.
 class Progress {
 public:
     Progress(ProgressChoice choice, std::optional<std::uint64_t> expectedFrames, std::optional<double> frameRate);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
 
     void frameDone();
     void finish();
@@ -25,6 +30,7 @@ public:
 private:
     double seconds() const;
     void show(std::chrono::steady_clock::time_point now);
+    void clearLine();
 
     bool live_, summary_;
     std::optional<std::uint64_t> expected_;

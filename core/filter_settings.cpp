@@ -22,11 +22,25 @@ int32_t threshold4FromThreshold(float threshold) {
     return static_cast<int32_t>(product);
 }
 
-const char* settingsError(int32_t strength, float threshold, int32_t type) {
-    if (strength < 0 || strength > 128) return kMessageStrength;
-    if (!thresholdInRange(threshold)) return kMessageThreshold;
-    if (type < 0 || type > 2) return kMessageType;
+RefusedSetting firstRefusedSetting(int32_t strength, float threshold, int32_t type) {
+    if (strength < 0 || strength > 128) return RefusedSetting::Strength;
+    if (!thresholdInRange(threshold)) return RefusedSetting::Threshold;
+    if (type < 0 || type > 2) return RefusedSetting::Type;
+    return RefusedSetting::None;
+}
+
+const char* refusalMessage(RefusedSetting refused) {
+    switch (refused) {
+        case RefusedSetting::Strength: return kMessageStrength;
+        case RefusedSetting::Threshold: return kMessageThreshold;
+        case RefusedSetting::Type: return kMessageType;
+        case RefusedSetting::None: break;
+    }
     return nullptr;
+}
+
+const char* settingsError(int32_t strength, float threshold, int32_t type) {
+    return refusalMessage(firstRefusedSetting(strength, threshold, type));
 }
 
 FilterSettings makeFilterSettings(int32_t strength, float threshold, int32_t type, int32_t debug) {

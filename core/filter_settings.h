@@ -30,8 +30,17 @@ float thresholdToSingle(double threshold);
 // for thresholds that pass validation; anything else yields 0.
 int32_t threshold4FromThreshold(float threshold);
 
-// The first refusal, in the order strength, threshold, type, or nullptr when
-// the settings are accepted. debug is never refused; a NaN threshold is.
+// The settings that can be refused, in the order they are checked.
+enum class RefusedSetting { None, Strength, Threshold, Type };
+
+// The first setting refused, in the order strength, threshold, type. debug
+// is never refused; a NaN threshold is.
+RefusedSetting firstRefusedSetting(int32_t strength, float threshold, int32_t type);
+
+// The sentence of a refusal; nullptr for None.
+const char* refusalMessage(RefusedSetting refused);
+
+// The sentence of the first refusal, or nullptr when the settings are accepted.
 const char* settingsError(int32_t strength, float threshold, int32_t type);
 
 // The record for accepted settings.

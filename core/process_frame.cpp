@@ -39,9 +39,10 @@ void copyUnfilteredLuma(const FrameView& frame) {
 
 class RowPass {
 public:
-    RowPass(const FrameView& frame, const FilterSettings& settings, const Kernels& kernels, RowScratch& scratch)
+    RowPass(const FrameView& frame, const FilterSettings& settings, const RowFunctions& rowFunctions,
+            RowScratch& scratch)
         : frame_(frame),
-          rows_(frame.layout == FrameLayout::Planar ? kernels.planar : kernels.packed),
+          rows_(frame.layout == FrameLayout::Planar ? rowFunctions.planar : rowFunctions.packed),
           smoothToDetail_(rows_.smoothToDetail[smoothingIndex(settings.type)][shownIndex(settings.debug)]),
           detailToFrame_(rows_.detailToFrame[shownIndex(settings.debug)]),
           loadsAhead_(detailToFrame_ != nullptr && rows_.refinementLoadsAhead),
@@ -93,9 +94,9 @@ private:
     uint8_t* frameRow(int64_t y) const { return frame_.writePtr + static_cast<ptrdiff_t>(y) * frame_.pitch; }
 
     const FrameView& frame_;
-    const Kernels::FrameRows& rows_;
-    const Kernels::SmoothToDetail smoothToDetail_;
-    const Kernels::DetailToFrame detailToFrame_;
+    const RowFunctions::FrameRows& rows_;
+    const RowFunctions::SmoothToDetail smoothToDetail_;
+    const RowFunctions::DetailToFrame detailToFrame_;
     const bool loadsAhead_;
     const int16_t threshold_, strength_;
     const int64_t height_;
@@ -107,14 +108,15 @@ private:
 
 }  // namespace
 
-void processFrame(const FrameView& frame, const FilterSettings& settings, const Kernels& kernels,
+void processFrame(const FrameView& frame, const FilterSettings& settings, const RowFunctions& rowFunctions,
                   RowScratch& scratch) {
     if (frame.readPtr != nullptr && frame.readPtr != frame.writePtr) copyUnfilteredLuma(frame);
     // Without a data block nothing else reaches the frame.
     if (frame.width < 8) return;
-    if (frame.layout != FrameLayout::Planar16) return RowPass(frame, settings, kernels, scratch).run();
+    if (frame.layout != FrameLayout::Planar16) return RowPass(frame, settings, rowFunctions, scratch).run();
     // Deep rows would overrun scratch made for 16-bit samples.
-    if (scratch.sampleBytes() == RowScratch::kDeepSampleBytes) cleanDeepFrame(frame, settings, kernels.deep, scratch);
+    if (scratch.sampleBytes() == RowScratch::kDeepSampleBytes)
+        cleanDeepFrame(frame, settings, rowFunctions.deep, scratch);
 }
 
 }  // namespace quillane

@@ -4,7 +4,7 @@
 
 #include "filter_settings.h"
 #include "frame_view.h"
-#include "kernel_table.h"
+#include "row_functions.h"
 #include "row_scratch.h"
 
 namespace quillane {

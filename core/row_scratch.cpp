@@ -52,7 +52,6 @@ bool RowScratch::create(uint32_t width, size_t sampleBytes) {
     firstRow_ = reinterpret_cast<uint8_t*>(aligned + RowScratch::kSlackBytes);
     strideBytes_ = stride;
     sampleBytes_ = sampleBytes;
-    reservedBytes_ = bytes;
     return true;
 }
 
@@ -62,7 +61,6 @@ void RowScratch::release() {
     firstRow_ = nullptr;
     strideBytes_ = 0;
     sampleBytes_ = 0;
-    reservedBytes_ = 0;
 }
 
 }  // namespace quillane

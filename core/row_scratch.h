@@ -32,7 +32,6 @@ public:
     bool create(uint32_t width, size_t sampleBytes = sizeof(int16_t));
     void release();
 
-    size_t reservedBytes() const { return reservedBytes_; }
     size_t sampleBytes() const { return sampleBytes_; }
 
     // Sample: int16_t, or int32_t where the scratch was made with kDeepSampleBytes.
@@ -53,7 +52,6 @@ private:
     uint8_t* firstRow_ = nullptr;
     size_t strideBytes_ = 0;
     size_t sampleBytes_ = 0;
-    size_t reservedBytes_ = 0;
 };
 
 }  // namespace quillane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kernel_table.h"
+#include "row_functions.h"
 
 namespace quillane {
 

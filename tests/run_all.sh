@@ -54,8 +54,9 @@ if ! bash tests/install_deps.sh; then
   failed=$((failed + 1))
 fi
 
+# The README's first command configures build/ for the command alone: say what the tests need.
 build_and_test "Release build and tests" build "" \
-  -DCMAKE_BUILD_TYPE=Release -DQUILLANE_WIN32_DLL=ON
+  -DCMAKE_BUILD_TYPE=Release -DQUILLANE_TESTS=ON -DQUILLANE_BENCH=ON -DQUILLANE_WIN32_DLL=ON
 build_and_test "AddressSanitizer and UndefinedBehaviorSanitizer" build-sanitize \
   "ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1" \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON -DQUILLANE_BENCH=OFF -DQUILLANE_WIN32_DLL=OFF

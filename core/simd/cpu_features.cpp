@@ -62,7 +62,11 @@ CpuFeatures cpuFeatures() {
         bits = 8u | (f.sse41 ? 1u : 0u) | (f.avx2 ? 2u : 0u) | (f.avx512bw ? 4u : 0u);
         __atomic_store_n(&packed, bits, __ATOMIC_RELEASE);
     }
-    return CpuFeatures{(bits & 1u) != 0, (bits & 2u) != 0, (bits & 4u) != 0};
+    CpuFeatures f;
+    f.sse41 = (bits & 1u) != 0;
+    f.avx2 = (bits & 2u) != 0;
+    f.avx512bw = (bits & 4u) != 0;
+    return f;
 }
 
 }  // namespace quillane

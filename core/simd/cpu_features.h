@@ -13,7 +13,9 @@ struct CpuIdLeaf1 {
 // False on processors (or builds) without CPUID.
 bool readCpuIdLeaf1(CpuIdLeaf1& leaf);
 
+// What each path needs (instruction_sets.h names the member).
 struct CpuFeatures {
+    bool baseline = true;  // any processor: what the portable path needs
     bool sse41 = false;  // with SSE2, SSE3 and SSSE3, which the SSE4.1 path uses too
     bool avx2 = false;   // with the OS saving YMM state
     bool avx512bw = false;  // AVX-512 F and BW with the OS saving ZMM state

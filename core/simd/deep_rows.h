@@ -20,7 +20,7 @@ struct DeepLevels {
 DeepLevels deepLevels(int32_t threshold4, int32_t strength, uint32_t depth);
 
 struct DeepRows {
-    static constexpr int kShownStages = 6;  // as Kernels::kShownStages
+    static constexpr int kShownStages = 6;  // as RowFunctions::kShownStages
 
     using LoadLuma = void (*)(const uint8_t* frameRow, int32_t* luma, size_t samples);
     using SmoothToDetail = void (*)(const int32_t* up, const int32_t* centre, const int32_t* down, int32_t* smoothed,
@@ -34,7 +34,7 @@ struct DeepRows {
                                    size_t samples, const DeepLevels& levels);
 
     LoadLuma loadLuma;
-    // [binomial, box, cross][shown], as in Kernels::FrameRows.
+    // [binomial, box, cross][shown], as in RowFunctions::FrameRows.
     SmoothToDetail smoothToDetail[3][kShownStages];
     // Null where the frame shows the smoothed luma or the detail.
     DetailToFrame detailToFrame[kShownStages];

@@ -178,9 +178,9 @@ constexpr DeepRows makeDeepRows() {
 
 // A path's table with its deep rows added: lane type DeepL.
 template <class DeepL>
-constexpr Kernels withDeepRows(Kernels kernels) {
-    kernels.deep = makeDeepRows<DeepL>();
-    return kernels;
+constexpr RowFunctions withDeepRows(RowFunctions table) {
+    table.deep = makeDeepRows<DeepL>();
+    return table;
 }
 
 }  // namespace

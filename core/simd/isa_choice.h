@@ -3,10 +3,11 @@
 // Choosing a path by name, for front ends with a C++ library (the plugin DLL has none).
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "kernel_table.h"
+#include "instruction_sets.h"
 
 namespace quillane {
 
@@ -15,5 +16,8 @@ std::optional<Isa> parseIsa(std::string_view name);
 
 // Every available path, scalar first.
 std::vector<Isa> availableIsas();
+
+// The name of every path, least capable first, separated by ", ".
+std::string isaNameList();
 
 }  // namespace quillane

@@ -29,7 +29,6 @@ struct Avx2Lanes {
     static Vec alignRight(Vec cur, Vec next) { return _mm256_alignr_epi8(_mm256_permute2x128_si256(cur, next, 0x21), cur, 2); }
 
     static Vec adds(Vec a, Vec b) { return _mm256_adds_epi16(a, b); }
-    static Vec subs(Vec a, Vec b) { return _mm256_subs_epi16(a, b); }
     static Vec add(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
     static Vec sub(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
     // One multiply beats the shift-and-add chain the compiler makes of a constant factor.

@@ -37,7 +37,6 @@ struct Avx512Lanes {
     }
 
     static Vec adds(Vec a, Vec b) { return _mm512_adds_epi16(a, b); }
-    static Vec subs(Vec a, Vec b) { return _mm512_subs_epi16(a, b); }
     static Vec add(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
     static Vec sub(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
     // One multiply beats the shift-and-add chain the compiler makes of a constant factor.

@@ -65,7 +65,6 @@ struct PortableLanes {
     static Vec alignRight(Vec cur, Vec next) { return each([&](size_t i) { return i + 1 == N ? next.s[0] : cur.s[i + 1]; }); }
 
     static Vec adds(Vec a, Vec b) { return each([&](size_t i) { return lane::sat(a.s[i] + b.s[i]); }); }
-    static Vec subs(Vec a, Vec b) { return each([&](size_t i) { return lane::sat(a.s[i] - b.s[i]); }); }
     static Vec add(Vec a, Vec b) { return each([&](size_t i) { return lane::wrap(a.s[i] + b.s[i]); }); }
     static Vec sub(Vec a, Vec b) { return each([&](size_t i) { return lane::wrap(a.s[i] - b.s[i]); }); }
     static Vec mullo(Vec a, Vec b) { return each([&](size_t i) { return lane::wrap(a.s[i] * b.s[i]); }); }
@@ -117,7 +116,6 @@ struct PortableLanes {
 };
 
 using ScalarLanes = PortableLanes<8>;
-using SingleLane = PortableLanes<1>;
 
 }  // namespace
 }  // namespace quillane

@@ -25,7 +25,6 @@ struct Sse41Lanes {
     static Vec alignRight(Vec cur, Vec next) { return _mm_alignr_epi8(next, cur, 2); }
 
     static Vec adds(Vec a, Vec b) { return _mm_adds_epi16(a, b); }
-    static Vec subs(Vec a, Vec b) { return _mm_subs_epi16(a, b); }
     static Vec add(Vec a, Vec b) { return _mm_add_epi16(a, b); }
     static Vec sub(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
     // One multiply beats the shift-and-add chain the compiler makes of a constant factor.

@@ -43,7 +43,6 @@ struct UnrolledLanes {
     }
 
     static Vec adds(Vec a, Vec b) { return each([&](size_t k) { return L::adds(a.v[k], b.v[k]); }); }
-    static Vec subs(Vec a, Vec b) { return each([&](size_t k) { return L::subs(a.v[k], b.v[k]); }); }
     static Vec add(Vec a, Vec b) { return each([&](size_t k) { return L::add(a.v[k], b.v[k]); }); }
     static Vec sub(Vec a, Vec b) { return each([&](size_t k) { return L::sub(a.v[k], b.v[k]); }); }
     static Vec mullo(Vec a, Vec b) { return each([&](size_t k) { return L::mullo(a.v[k], b.v[k]); }); }

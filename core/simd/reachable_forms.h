@@ -1,10 +1,10 @@
 #pragma once
 
 // The shared formulas in the form the row functions evaluate them: each one
-// equals its full 16-bit definition (formulas.h) on every value the row pass
-// can hand it, which follows from the luma being 0..255, and costs fewer
-// operations there. tests/core/reachable_forms_test.cpp checks each over its
-// whole range, and checks that the ranges hold.
+// equals its full 16-bit definition (tests/support/formulas.h) on every value
+// the row pass can hand it, which follows from the luma being 0..255, and
+// costs fewer operations there. tests/core/reachable_forms_test.cpp checks
+// each over its whole range, and checks that the ranges hold.
 
 #include "fixed_width.h"
 

@@ -18,7 +18,7 @@
 // rest of the row to the narrower sibling `Narrow`.
 
 #include "fixed_width.h"
-#include "kernel_table.h"
+#include "row_functions.h"
 #include "reachable_forms.h"
 
 namespace quillane {

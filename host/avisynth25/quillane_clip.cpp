@@ -12,7 +12,7 @@ Quillane::Quillane(const PClip& _child, int strength, float threshold, int type,
       height(static_cast<uint32_t>(vi.height)),
       width(static_cast<uint32_t>(vi.width)),
       settings(makeFilterSettings(strength, threshold, type, debug)),
-      kernels(kernelsFor(bestIsa())) {
+      rowFunctions(rowFunctionsFor(bestIsa())) {
     // Members built so far are released by unwinding when ThrowError raises.
     if (!admitsClipSize(width, height) || !scratch.create(width)) env->ThrowError(kMessageNoMemory, width, height);
     CpuIdLeaf1 leaf;
@@ -30,7 +30,7 @@ PVideoFrame __stdcall Quillane::GetFrame(int n, IScriptEnvironment* env) {
     BYTE* const data = frame ? frame->GetWritePtr() : nullptr;
     if (data == nullptr) env->ThrowError("QUILLANE:frame %d could not be made writable.", n);
     const ScratchPool::Lease lease = scratch.acquire();
-    processFrame(FrameView{data, frame->GetPitch(), width, height, FrameLayout::PackedYuy2}, settings, kernels,
+    processFrame(FrameView{data, frame->GetPitch(), width, height, FrameLayout::PackedYuy2}, settings, rowFunctions,
                  lease.scratch());
     return frame;
 }

@@ -3,7 +3,7 @@
 #include "filter_settings.h"
 #include "fixed_width.h"
 #include "host_interface.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
 #include "scratch_pool.h"
 
 namespace quillane {
@@ -29,7 +29,7 @@ private:
     uint32_t height;
     uint32_t width;
     FilterSettings settings;
-    const Kernels& kernels;
+    const RowFunctions& rowFunctions;
     ScratchPool scratch;
 };
 

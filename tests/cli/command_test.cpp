@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "command_runner.h"
+#include "instruction_sets.h"
 #include "process_frame.h"
 
 namespace quillane::test {
@@ -21,7 +23,7 @@ TEST_F(CleanCommand, OutputIsTheSameForEveryThreadCount) {
         const std::string one = read("one.y4m");
         ASSERT_EQ(one.size(), read(clip).size());
         EXPECT_NE(one, read(clip));
-        for (const char* threads : {"2", "3", "8", "32"}) {
+        for (const char* threads : {"0", "2", "3", "8", "32"}) {
             SCOPED_TRACE(std::string(clip) + " on " + threads);
             ASSERT_EQ(run(std::string("quillane --quiet --threads ") + threads + " " + clip + " - > many.y4m").status, 0);
             EXPECT_EQ(read("many.y4m"), one);
@@ -109,6 +111,8 @@ TEST_F(CleanCommand, RawYuy2StaysBehindItsGeometry) {
     ASSERT_EQ(run("quillane --quiet --raw 40x10 in.yuy2 out.yuy2").status, 0);
     EXPECT_EQ(read("out.yuy2").size(), read("in.yuy2").size());
     EXPECT_NE(read("out.yuy2"), read("in.yuy2"));
+    ASSERT_EQ(run("quillane --quiet --raw 40X10 in.yuy2 upper.yuy2").status, 0);
+    EXPECT_EQ(read("upper.yuy2"), read("out.yuy2"));
     const CommandResult unflagged = run("quillane --quiet in.yuy2 out2.yuy2");
     EXPECT_EQ(unflagged.status, 1);
     EXPECT_NE(unflagged.err.find("not a YUV4MPEG2 stream (give --raw WxH"), std::string::npos) << unflagged.err;
@@ -136,7 +140,8 @@ TEST_F(CleanCommand, RawFramesAreCleanedExactlyAsProcessFrameCleansThem) {
         ASSERT_TRUE(scratch.create(w));
         for (std::size_t f = 0; f < 3; ++f) {
             auto* frame = reinterpret_cast<std::uint8_t*>(expected.data()) + f * w * h * 2;
-            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings, scalarKernels(), scratch);
+            processFrame(FrameView{frame, static_cast<std::int32_t>(w * 2), w, h}, c.settings,
+                         rowFunctionsFor(Isa::Scalar), scratch);
         }
         EXPECT_EQ(read("out.yuy2"), expected);
     }
@@ -183,6 +188,67 @@ TEST_F(CleanCommand, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_EQ(read("version.txt"), "Quillane ver 0.1\n");
 }
 
+// --isa takes exactly the paths --help lists: any other is refused with the
+// same list, and a listed one this processor lacks is refused by name.
+TEST_F(CleanCommand, IsaTakesThePathsTheHelpLists) {
+    write("in.y4m", y4mStream("YUV4MPEG2 W8 H2\n", 24, 1));
+    ASSERT_EQ(run("quillane --help > help.txt").status, 0);
+    const std::string help = read("help.txt");
+    const std::string lead = "\n  --isa I            ", tail = " or auto (default auto)";
+    const std::size_t from = help.find(lead) + lead.size(), to = help.find(tail, from);
+    ASSERT_NE(to, std::string::npos) << help;
+    const std::string names = help.substr(from, to - from);
+    EXPECT_EQ(run("quillane --isa neon in.y4m out.y4m").err,
+              "quillane: --isa takes " + names + " or auto, not 'neon' (see quillane --help)\n");
+    int taken = 0;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find(", ", at), names.size());
+        const std::string name = names.substr(at, end - at);
+        at = end + 2;
+        SCOPED_TRACE(name);
+        const CommandResult r = run("quillane --quiet --isa " + name + " in.y4m out.y4m");
+        if (r.status == 0) {
+            ++taken;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "quillane: this processor cannot run the " + name + " path; use --isa auto (see quillane --help)\n");
+    }
+    EXPECT_GE(taken, 1) << "the portable path runs anywhere";
+}
+
+TEST_F(CleanCommand, ContainerNamedOutputGetsAWarningAndTheStreamStill) {
+    ASSERT_EQ(run("make_sample 40x10 2 in.y4m").status, 0);
+    ASSERT_EQ(run("make_sample 40x10 2 in.yuy2").status, 0);
+    ASSERT_EQ(run("quillane --quiet in.y4m plain.y4m").status, 0);
+    const struct {
+        const char* arguments;
+        const char* output;
+        const char* warning;  // null: none
+    } cases[] = {
+        {"in.y4m", "out.mkv", "quillane: warning: out.mkv will hold a YUV4MPEG2 stream, not mkv video: to encode, write to - and pipe into ffmpeg -i - out.mkv\n"},
+        {"in.y4m", "OUT.MP4", "will hold a YUV4MPEG2 stream, not mp4 video"},
+        {"--raw 40x10 in.yuy2", "out.avi", "will hold raw YUY2 frames, not avi video: to encode, write to - and pipe into ffmpeg -f rawvideo -pix_fmt yuyv422 -video_size WxH -i - out.avi"},
+        {"in.y4m", "out.y4m", nullptr},
+        {"in.y4m", "mp4", nullptr},
+        {"--quiet in.y4m", "quiet.webm", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const CommandResult r = run(std::string("quillane ") + c.arguments + " " + c.output);
+        EXPECT_EQ(r.status, 0);
+        if (c.warning) {
+            EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+        }
+        if (std::string(c.arguments) == "in.y4m") {
+            EXPECT_EQ(read(c.output), read("plain.y4m"));
+        }
+    }
+}
+
 struct UsageCase {
     const char* arguments;
     const char* messagePart;
@@ -190,7 +256,8 @@ struct UsageCase {
 
 const UsageCase kUsageErrors[] = {
     {"in.y4m", "expected INPUT and OUTPUT"},
-    {"--threads 0 in.y4m out.y4m", "--threads takes a whole number from 1 to 1024"},
+    {"--threads 1025 in.y4m out.y4m", "--threads takes a whole number from 0 (one per core) to 1024"},
+    {"--threads -1 in.y4m out.y4m", "--threads takes a whole number from 0"},
     {"--threads two in.y4m out.y4m", "--threads takes"},
     {"--frame 2 in.y4m out.y4m", "--frame applies only to preview"},
     {"-o s.png in.y4m out.y4m", "-o applies only to preview"},
@@ -217,6 +284,7 @@ const UsageCase kUsageErrors[] = {
     {"--raw 0x3 in.y4m out.y4m", "--raw takes WIDTHxHEIGHT"},
     {"--frames 5 in.y4m out.y4m", "--frames takes START:COUNT"},
     {"--frames 5:0 in.y4m out.y4m", "--frames takes START:COUNT"},
+    {"--frames :5 in.y4m out.y4m", "--frames takes START:COUNT or START:"},
     {"--frames -1:3 in.y4m out.y4m", "--frames takes START:COUNT"},
     {"--stats --crop full in.y4m out.y4m", "--crop applies only to preview"},
     {"preview --stats in.y4m", "--stats does not apply to preview"},
@@ -279,6 +347,41 @@ TEST_F(ProgressDisplay, ShownOnATerminalWithPercentWhenTheSizeIsKnown) {
         EXPECT_EQ(shown.find("\r1 frames, 0 s, ") != std::string::npos, c.progress) << shown;
         EXPECT_EQ(shown.find("x real time") != std::string::npos, c.speed) << shown;
     }
+}
+
+TEST_F(ProgressDisplay, FitsANarrowTerminalAndLeavesTheLineClean) {
+    ASSERT_EQ(run("make_sample 16x8 4 in.y4m").status, 0);
+    for (const int columns : {80, 30, 12}) {
+        SCOPED_TRACE(columns);
+        const CommandResult r = runOnTerminal("stty cols " + std::to_string(columns) + "; $Q in.y4m out.y4m");
+        ASSERT_EQ(r.status, 0);
+        // Every update rewrites one line, shorter than the terminal is wide
+        // (the terminal ends lines in CR LF, which are no updates).
+        std::size_t at = 0;
+        int updates = 0;
+        for (; (at = r.terminal.find('\r', at)) != std::string::npos; ++at) {
+            if (r.terminal.compare(at, 2, "\r\n") == 0) continue;
+            const std::size_t end = r.terminal.find("\033[K", at);
+            ASSERT_NE(end, std::string::npos) << r.terminal;
+            EXPECT_LT(end - at - 1, static_cast<std::size_t>(columns)) << r.terminal.substr(at, end - at);
+            ++updates;
+        }
+        EXPECT_GE(updates, 2) << r.terminal;  // one shown, one cleared
+        // The summary starts on a cleared line.
+        EXPECT_NE(r.terminal.find("\r\033[Kquillane: 4 frames in "), std::string::npos) << r.terminal;
+    }
+}
+
+TEST_F(ProgressDisplay, InterruptAndFailureLeaveTheLineClean) {
+    // Frames of a batch each, then a pause: interrupted (and, next, cut short) while the line shows.
+    ASSERT_EQ(run("make_sample 1280x720 2 in.y4m").status, 0);
+    const CommandResult interrupted = runOnTerminal(
+        "mkfifo slow; { cat in.y4m; sleep 5; } > slow & timeout -s INT 2 $Q slow out.y4m; echo \"status $?\"");
+    EXPECT_NE(interrupted.terminal.find("\r\033[Kstatus 124"), std::string::npos) << interrupted.terminal;
+    const CommandResult failed = runOnTerminal("{ cat in.y4m; sleep 1; printf FRAME; } | $Q - out.y4m");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.terminal.find("\r\033[Kquillane: standard input ends inside"), std::string::npos)
+        << failed.terminal;
 }
 
 using Terminals = CommandTest;

@@ -71,7 +71,7 @@ TEST_F(BatchFromAFile, PicturesComeOutAsCleaningCopiesInPlaceMakesThem) {
         std::exception_ptr failure;
         ASSERT_TRUE(batch.fill(reader, failure));
         ASSERT_EQ(batch.size(), 5u);
-        FrameCleaner cleaner(reader.format(), settings, kernelsFor(bestIsa()));
+        FrameCleaner cleaner(reader.format(), settings, rowFunctionsFor(bestIsa()));
         batch.clean(cleaner, reader);
 
         const std::size_t frameStart = input.header.empty() ? 0 : 6;
@@ -96,7 +96,7 @@ TEST_F(BatchFromAFile, AFileThatShrankBeforeItsBatchWasCleanedFailsTheRead) {
         std::exception_ptr failure;
         ASSERT_TRUE(batch.fill(reader, failure));
         std::filesystem::resize_file(path("clip"), input.header.size());
-        FrameCleaner cleaner(reader.format(), FilterSettings{40, 20, 0, 0}, kernelsFor(bestIsa()));
+        FrameCleaner cleaner(reader.format(), FilterSettings{40, 20, 0, 0}, rowFunctionsFor(bestIsa()));
         try {
             batch.clean(cleaner, reader);
             ADD_FAILURE() << "cleaned pictures the file no longer holds";

@@ -19,7 +19,7 @@ struct Shape {
 const Shape kShapes[] = {{6, 3}, {8, 1}, {13, 5}, {20, 4}, {33, 7}, {64, 9}};
 
 TEST(FrameCleaner, PlanarLumaComesOutAsThePackedPathCleansIt) {
-    const Kernels& kernels = kernelsFor(bestIsa());
+    const RowFunctions& rowFunctions = rowFunctionsFor(bestIsa());
     std::mt19937 rng(7);
     for (const Shape s : kShapes) {
         const StreamFormat planar =
@@ -39,8 +39,8 @@ TEST(FrameCleaner, PlanarLumaComesOutAsThePackedPathCleansIt) {
                         packedFrame[(std::size_t{y} * packed.width + x) * 2] = planarFrame[std::size_t{y} * s.width + x];
                 const std::vector<std::uint8_t> planarInput = planarFrame;
 
-                FrameCleaner(planar, settings, kernels).clean(planarFrame.data());
-                FrameCleaner(packed, settings, kernels).clean(packedFrame.data());
+                FrameCleaner(planar, settings, rowFunctions).clean(planarFrame.data());
+                FrameCleaner(packed, settings, rowFunctions).clean(packedFrame.data());
 
                 const std::uint32_t processed = s.width / 8 * 8;
                 for (std::uint32_t y = 0; y < s.height; ++y)
@@ -70,10 +70,10 @@ TEST(FrameCleaner, ReusedCleanerGivesEachFrameTheSameResultAsAFreshOne) {
     for (auto& b : second) b = static_cast<std::uint8_t>(rng() % 16);
     std::vector<std::uint8_t> fresh = second;
     const FilterSettings settings{20, 8, 2, 0};
-    FrameCleaner reused(format, settings, kernelsFor(bestIsa()));
+    FrameCleaner reused(format, settings, rowFunctionsFor(bestIsa()));
     reused.clean(first.data());
     reused.clean(second.data());
-    FrameCleaner(format, settings, kernelsFor(bestIsa())).clean(fresh.data());
+    FrameCleaner(format, settings, rowFunctionsFor(bestIsa())).clean(fresh.data());
     EXPECT_EQ(second, fresh);
 }
 

@@ -62,9 +62,18 @@ TEST_F(FrameRange, ChunksJoinedAreTheWholeClipByteForByte) {
 
 TEST_F(FrameRange, LastChunkStopsAtTheEndOfTheClip) {
     write("clip.y4m", taggedClip());
-    const CommandResult r = run("quillane --stats --frames 20:5 clip.y4m chunk.y4m");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err.rfind("quillane: 3 frames in ", 0), 0u) << r.err;
+    for (const char* range : {"20:5", "20:"}) {
+        SCOPED_TRACE(range);
+        const CommandResult r = run(std::string("quillane --stats --frames ") + range + " clip.y4m chunk.y4m");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err.rfind("quillane: 3 frames in ", 0), 0u) << r.err;
+    }
+    // From a start to the end is the tail of the whole clip cleaned.
+    ASSERT_EQ(run("quillane --quiet clip.y4m whole.y4m").status, 0);
+    ASSERT_EQ(run("quillane --quiet --frames 0:20 clip.y4m head.y4m").status, 0);
+    ASSERT_EQ(run("quillane --quiet --frames 20: clip.y4m tail.y4m").status, 0);
+    const std::size_t header = read("clip.y4m").find('\n') + 1;
+    EXPECT_EQ(read("head.y4m") + read("tail.y4m").substr(header), read("whole.y4m"));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and uses what landed there: the
 # command cleans the sample as the build's own does, the man page documents
-# every option --help lists, bash completes the options, and each Windows
-# plugin that was built sits under share/quillane/.
-# Usage: install_test.sh BUILD_DIR SAMPLE MAN_PAGE_MADE(ON|OFF) [win32=DLL] [win64=DLL]
+# every option --help lists, bash completes the options, and each plugin
+# module that was built sits where it belongs (share/quillane/win32/..., lib/avisynth/...).
+# Usage: install_test.sh BUILD_DIR SAMPLE MAN_PAGE_MADE(ON|OFF) [PATH_IN_PREFIX=BUILT_FILE ...]
 set -euo pipefail
 build=$1 sample=$2 man_made=$3
 shift 3
@@ -22,15 +22,15 @@ bin=$prefix/bin/quillane
 cmp -s "$prefix/installed.y4m" "$prefix/built.y4m" || fail "the installed binary cleans differently"
 
 for arg in "$@"; do
-  dir=${arg%%=*} dll=${arg#*=}
-  cmp -s "$prefix/share/quillane/$dir/Quillane.dll" "$dll" || fail "share/quillane/$dir/Quillane.dll is missing or differs"
+  installed=${arg%%=*} built=${arg#*=}
+  cmp -s "$prefix/$installed" "$built" || fail "$installed is missing or differs"
 done
 
 untested=()
 man_page=$prefix/share/man/man1/quillane.1
 if [ "$man_made" = ON ]; then
   [ -s "$man_page" ] || fail "no man page"
-  options=$("$bin" --help | grep -oE '^  (-[a-z], )?--?[a-z]+' | grep -oE -- '--?[a-z]+$')
+  options=$("$bin" --help | grep -oE '^  (-[a-z], )?--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*$')
   [ "$(echo "$options" | wc -l)" -ge 15 ] || fail "--help lists too few options: $options"
   for option in $options; do
     grep -qF -- "\\fB${option//-/\\-}\\fR" "$man_page" || fail "the man page lacks $option"
@@ -58,6 +58,9 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   [ "$(complete_words quillane --isa av | sort | tr '\n' ' ')" = "avx2 avx512 " ] || fail "--isa values do not complete"
   complete_words quillane pre | grep -qx preview || fail "preview does not complete"
   [ -z "$(complete_words quillane --strength "")" ] || fail "--strength offers something"
+  [ -z "$(complete_words quillane --frames "")" ] || fail "--frames offers something"
+  [ "$(complete_words quillane --preset h)" = "heavy-grain" ] || fail "--preset values do not complete"
+  [ "$(complete_words quillane --preset "" | wc -l)" = 3 ] || fail "--preset offers other than the three presets"
 else
   untested+=("the completion (bash-completion is not installed)")
 fi

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <thread>
 
 #include "command_runner.h"
 
@@ -82,6 +91,116 @@ TEST_F(OutputFile, ReplacedTargetKeepsItsPermissionsAndOtherHardLinksKeepTheOldD
     struct stat st {};
     ASSERT_EQ(stat(path("target.y4m").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// As an ordinary user: root may write any file, so read-only means nothing to it.
+const char* const kAsUser =
+    "as_user() { if [ \"$(id -u)\" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; "
+    "else \"$@\"; fi; }; ";
+
+TEST_F(OutputFile, ExistingOutputIsReplacedAsAskedAndKeepsItsPermissions) {
+    ASSERT_EQ(run("make_sample 24x8 2 in.y4m && quillane --quiet in.y4m expected.y4m && chmod 777 .").status, 0);
+    const std::string cleaned = read("expected.y4m");
+    struct Case {
+        const char* name;
+        const char* options;
+        int mode;             // of the existing out.y4m; 0: there is none
+        int status;
+        bool replaced;
+        const char* message;  // part of it, when refused
+    };
+    const Case cases[] = {
+        {"writable", "", 0666, 0, true, nullptr},
+        {"read-only", "", 0444, 1,  false, "quillane: will not replace output 'out.y4m': Permission denied (--force replaces it all the same)\n"},
+        {"read-only with --force", "--force", 0444, 0, true, nullptr},
+        {"no-clobber", "-n", 0666, 1, false, "quillane: output 'out.y4m' exists, and --no-clobber keeps it\n"},
+        {"no-clobber wins over --force", "--force --no-clobber", 0666, 1, false, "--no-clobber keeps it"},
+        {"no-clobber and no file", "--no-clobber", 0, 0, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("out.y4m"));
+        if (c.mode != 0) {
+            write("out.y4m", "old");
+            std::filesystem::permissions(path("out.y4m"), static_cast<std::filesystem::perms>(c.mode));
+        }
+        const CommandResult r = run(std::string(kAsUser) + "as_user '" QUILLANE_BINARY "' --quiet " + c.options +
+                                    " in.y4m out.y4m");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(read("out.y4m"), c.replaced ? cleaned : "old");
+        if (c.message) {
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(path("out.y4m").c_str(), &st), 0);
+        if (c.mode != 0) {
+            EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(c.mode));
+        }
+        EXPECT_EQ(run("ls | grep -q partial").status, 1) << "a partial file was left";
+    }
+}
+
+TEST_F(OutputFile, RootReplacingKeepsTheOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    ASSERT_EQ(run("make_sample 24x8 2 in.y4m && echo old > out.y4m && chown 65534:65534 out.y4m").status, 0);
+    ASSERT_EQ(run("quillane --quiet in.y4m out.y4m").status, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(path("out.y4m").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_NE(read("out.y4m"), "old\n");
+}
+
+// Runs the command on in.y4m to out.y4m, interrupting it after `delay` (none
+// when negative); the wait status.
+int runInterrupted(const std::string& dir, std::chrono::microseconds delay) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(98);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        execl(QUILLANE_BINARY, QUILLANE_BINARY, "--quiet", "in.y4m", "out.y4m", static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    if (delay.count() >= 0) {
+        std::this_thread::sleep_for(delay);
+        kill(pid, SIGINT);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// Interrupts at random moments over the whole run, the rename included:
+// every run either completes (status 0, the new file) or ends by the signal
+// with the old file in place, never a replaced file and a failure.
+TEST_F(OutputFile, InterruptAtAnyMomentGivesTheOldFileOrASuccess) {
+    ASSERT_EQ(run("make_sample 64x32 6 in.y4m && quillane --quiet in.y4m expected.y4m").status, 0);
+    const std::string cleaned = read("expected.y4m");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runInterrupted(path("."), std::chrono::microseconds(-1)), 0);
+    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 rng(20);
+    std::uniform_int_distribution<long> moment(0, runTime.count() * 3 / 2);
+    int completed = 0, interrupted = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 400 && std::chrono::steady_clock::now() < deadline; ++i) {
+        write("out.y4m", "old");
+        const int status = runInterrupted(path("."), std::chrono::microseconds(moment(rng)));
+        const std::string now = read("out.y4m");
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            ++completed;
+            ASSERT_EQ(now, cleaned) << "run " << i;
+        } else {
+            ++interrupted;
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "run " << i << ", status " << status;
+            ASSERT_EQ(now, "old") << "run " << i << ": replaced, yet ended by the signal";
+        }
+        ASSERT_EQ(run("ls | grep -q partial").status, 1) << "run " << i << " left a partial file";
+    }
+    std::printf("%d runs completed, %d interrupted (run time %ld us)\n", completed, interrupted,
+                static_cast<long>(runTime.count()));
+    EXPECT_GT(completed + interrupted, 50);
 }
 
 TEST_F(OutputFile, LinkLoopIsRefused) {

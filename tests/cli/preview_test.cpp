@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
 #include "command_runner.h"
+#include "detail_region.h"
 #include "frame_reader.h"
 #include "options.h"
 #include "preview_sheet.h"
@@ -36,9 +41,30 @@ GrayImage lumaOfFrame(const std::string& file, std::uint64_t number, const std::
     return cli::lumaPicture(reader.format(), frame.bytes.data());
 }
 
+// 128 + gain * (output - input), held to 0..255.
+std::uint8_t differencePixel(std::uint8_t input, std::uint8_t output) {
+    return static_cast<std::uint8_t>(std::clamp(128 + cli::kDifferenceGain * (output - input), 0, 255));
+}
+
+// The energy of a detail view over a region, pixel by pixel.
+std::uint64_t energyOf(const GrayImage& detail, const cli::CropRegion& r) {
+    std::uint64_t sum = 0;
+    for (std::uint32_t y = r.y; y < r.y + r.height; ++y)
+        for (std::uint32_t x = r.x; x < r.x + r.width; ++x) sum += (detail.at(x, y) - 128) * (detail.at(x, y) - 128);
+    return sum;
+}
+
+// A one-frame Cmono stream of `luma`.
+std::string monoStream(const GrayImage& luma) {
+    return "YUV4MPEG2 W" + std::to_string(luma.width) + " H" + std::to_string(luma.height) + " F25:1 Ip A1:1 Cmono\nFRAME\n" +
+           std::string(luma.pixels.begin(), luma.pixels.end());
+}
+
 class PreviewCommand : public CommandTest {
 protected:
-    // Each tile must be the region of what the clean command gives with the matching --debug.
+    // Each tile must be the region of what the clean command gives with the
+    // matching --debug, and the difference tile the amplified difference of
+    // the first two.
     void expectTilesMatchCleanRuns(const std::string& sheetFile, const cli::CropRegion& region,
                                    const std::string& options, const std::string& input, std::uint64_t frame,
                                    const std::string& raw = "") {
@@ -47,20 +73,49 @@ protected:
         ASSERT_EQ(sheet.width, layout.width);
         ASSERT_EQ(sheet.height, layout.height);
         const std::string rawOption = raw.empty() ? "" : " --raw " + raw;
-        for (std::uint32_t tile = cli::kInputTile; tile < cli::kSettingsTile; ++tile) {
+        auto shown = [&](std::uint32_t tile) {
+            return sheet.cropped(layout.pictureX(tile), layout.pictureY(tile), region.width, region.height);
+        };
+        auto debugView = [&](std::uint32_t debug) {
+            EXPECT_EQ(run("quillane --quiet" + rawOption + " " + options + " --debug " + std::to_string(debug) + " " +
+                          input + " view.out").status, 0);
+            return lumaOfFrame(path("view.out"), frame, raw).cropped(region.x, region.y, region.width, region.height);
+        };
+        const GrayImage in = lumaOfFrame(path(input), frame, raw).cropped(region.x, region.y, region.width, region.height);
+        const GrayImage out = debugView(0);
+        EXPECT_EQ(shown(cli::kInputTile).pixels, in.pixels);
+        EXPECT_EQ(shown(cli::kOutputTile).pixels, out.pixels);
+        for (std::uint32_t tile = cli::kFirstViewTile; tile < cli::kSettingsTile; ++tile) {
             SCOPED_TRACE(tile);
-            std::string expectedFile = input;
-            if (tile != cli::kInputTile) {
-                const std::string debug = tile == cli::kOutputTile ? "0" : std::to_string(tile - cli::kFirstViewTile + 1);
-                expectedFile = "view.out";
-                ASSERT_EQ(run("quillane --quiet" + rawOption + " " + options + " --debug " + debug + " " + input +
-                              " view.out").status, 0);
-            }
-            const GrayImage expected =
-                lumaOfFrame(path(expectedFile), frame, raw).cropped(region.x, region.y, region.width, region.height);
-            const GrayImage shown = sheet.cropped(layout.pictureX(tile), layout.pictureY(tile), region.width, region.height);
-            EXPECT_EQ(shown.pixels, expected.pixels);
+            EXPECT_EQ(shown(tile).pixels, debugView(tile - cli::kFirstViewTile + 1).pixels);
         }
+        GrayImage difference = in;
+        for (std::size_t i = 0; i < difference.pixels.size(); ++i)
+            difference.pixels[i] = differencePixel(in.pixels[i], out.pixels[i]);
+        EXPECT_EQ(shown(cli::kDifferenceTile).pixels, difference.pixels);
+    }
+
+    // The region the command said it showed, or the whole frame when it named none.
+    static cli::CropRegion shownRegion(const std::string& err, std::uint32_t width, std::uint32_t height) {
+        const auto at = err.find("; region ");
+        if (at == std::string::npos) return {width, height, 0, 0};
+        const std::string text = err.substr(at + 9, err.find(' ', at + 9) - at - 9);
+        const cli::ParseResult parsed = cli::parseOptions({"preview", "--crop", text, "x"});
+        EXPECT_TRUE(parsed.options && parsed.options->crop) << err;
+        return parsed.options && parsed.options->crop ? *parsed.options->crop : cli::CropRegion{};
+    }
+
+    // No region of the shown size whose corner is on the search grid, or at
+    // the far edges, has more detail (by the command's --debug 2) than the
+    // one shown.
+    void expectMostDetailed(const cli::CropRegion& shown, const std::string& input) {
+        ASSERT_EQ(run("quillane --quiet --debug 2 " + input + " detail.out").status, 0);
+        const GrayImage detail = lumaOfFrame(path("detail.out"), 0);
+        const std::uint64_t best = energyOf(detail, shown);
+        const std::uint32_t lastX = detail.width - shown.width, lastY = detail.height - shown.height;
+        for (std::uint32_t y = 0; y <= lastY; y = y == lastY ? y + 1 : std::min(lastY, y + cli::kRegionSearchStep))
+            for (std::uint32_t x = 0; x <= lastX; x = x == lastX ? x + 1 : std::min(lastX, x + cli::kRegionSearchStep))
+                ASSERT_LE(energyOf(detail, {shown.width, shown.height, x, y}), best) << "at " << x << "," << y;
     }
 };
 
@@ -106,29 +161,137 @@ TEST_F(PreviewCommand, FrameBeyondTheEndLeavesNoSheet) {
     EXPECT_FALSE(exists("sheet.png"));
 }
 
-TEST_F(PreviewCommand, LargeFramesShowACentredRegionUnlessToldOtherwise) {
-    ASSERT_EQ(run("make_sample 1300x200 1 wide.y4m && make_sample 45x20 1 small.y4m").status, 0);
+TEST_F(PreviewCommand, LargeFramesShowTheirMostDetailedRegionUnlessToldOtherwise) {
+    ASSERT_EQ(run("make_sample 1300x200 1 wide.y4m && make_sample 700x400 1 big.y4m && make_sample 640x360 1 fits.y4m && "
+                  "make_sample 45x20 1 small.y4m").status, 0);
     struct Case {
         const char* options;
         const char* input;
-        cli::CropRegion region;
+        std::uint32_t width, height;    // of the frame
+        std::optional<cli::CropRegion> region;  // empty: the most detailed of the default size
     };
     const Case cases[] = {
-        {"", "wide.y4m", {640, 200, 330, 0}},  // wider than 1280: 640 wide, as tall as it is
-        {"--crop full", "wide.y4m", {1300, 200, 0, 0}},
-        {"--crop=20x10+7+3", "small.y4m", {20, 10, 7, 3}},
-        {"--crop 45x20+0+0", "small.y4m", {45, 20, 0, 0}},
+        {"", "wide.y4m", 1300, 200, std::nullopt},  // 640 wide, as tall as it is
+        {"", "big.y4m", 700, 400, std::nullopt},
+        {"", "fits.y4m", 640, 360, cli::CropRegion{640, 360, 0, 0}},
+        {"--crop full", "wide.y4m", 1300, 200, cli::CropRegion{1300, 200, 0, 0}},
+        {"--crop=20x10+7+3", "small.y4m", 45, 20, cli::CropRegion{20, 10, 7, 3}},
+        {"--crop 45x20+0+0", "small.y4m", 45, 20, cli::CropRegion{45, 20, 0, 0}},
+        {"--crop 600x300+100+100", "big.y4m", 700, 400, cli::CropRegion{600, 300, 100, 100}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.options);
-        ASSERT_EQ(run(std::string("quillane preview --quiet ") + c.options + " " + c.input + " -o sheet.png").status, 0);
-        expectTilesMatchCleanRuns("sheet.png", c.region, "", c.input, 0);
+        SCOPED_TRACE(std::string(c.options) + " " + c.input);
+        const CommandResult r = run(std::string("quillane preview ") + c.options + " " + c.input + " -o sheet.png");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const cli::CropRegion region = shownRegion(r.err, c.width, c.height);
+        if (c.region) {
+            EXPECT_EQ(std::tie(region.width, region.height, region.x, region.y),
+                      std::tie(c.region->width, c.region->height, c.region->x, c.region->y)) << r.err;
+        } else {
+            EXPECT_EQ(region.width, std::min(c.width, cli::kDefaultCropWidth));
+            EXPECT_EQ(region.height, std::min(c.height, cli::kDefaultCropHeight));
+            expectMostDetailed(region, c.input);
+        }
+        expectTilesMatchCleanRuns("sheet.png", region, "", c.input, 0);
     }
     const CommandResult outside = run("quillane preview --crop 20x10+26+0 small.y4m -o sheet2.png");
     EXPECT_EQ(outside.status, 2);
     EXPECT_NE(outside.err.find("--crop 20x10+26+0 reaches outside the 45x20 frame (see quillane --help)"),
               std::string::npos) << outside.err;
     EXPECT_FALSE(exists("sheet2.png"));
+}
+
+// Flat bars fill the middle of a 720p frame; a textured patch sits in one
+// corner, or nowhere.
+TEST_F(PreviewCommand, DefaultRegionFindsTheDetailAwayFromAFlatCentre) {
+    constexpr std::uint32_t kWidth = 1280, kHeight = 720, kBar = 160;
+    struct Case {
+        const char* name;
+        std::uint32_t patchX, patchY, patchSize;  // patchSize 0: no patch
+    };
+    const Case cases[] = {
+        {"bottom left", 40, 560, 120},
+        {"top right", 1100, 8, 150},
+        {"none", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrayImage luma(kWidth, kHeight, 0);
+        std::uint32_t noise = 12345;
+        for (std::uint32_t y = 0; y < kHeight; ++y)
+            for (std::uint32_t x = 0; x < kWidth; ++x) {
+                const bool inPatch = x >= c.patchX && x < c.patchX + c.patchSize && y >= c.patchY &&
+                                     y < c.patchY + c.patchSize;
+                noise = noise * 1103515245u + 12345u;
+                luma.set(x, y, static_cast<std::uint8_t>(inPatch ? 40 + (noise >> 24) % 160 : 30 + x / kBar * 25));
+            }
+        write("bars.y4m", monoStream(luma));
+        const CommandResult r = run("quillane preview bars.y4m -o sheet.png");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const cli::CropRegion region = shownRegion(r.err, kWidth, kHeight);
+        ASSERT_EQ(region.width, cli::kDefaultCropWidth);
+        ASSERT_EQ(region.height, cli::kDefaultCropHeight);
+        if (c.patchSize == 0) {
+            EXPECT_EQ(region.x, (kWidth - region.width) / 2) << r.err;  // nothing stands out: the middle
+            EXPECT_EQ(region.y, (kHeight - region.height) / 2) << r.err;
+        } else {
+            EXPECT_LE(region.x, c.patchX) << r.err;
+            EXPECT_GE(region.x + region.width, c.patchX + c.patchSize) << r.err;
+            EXPECT_LE(region.y, c.patchY) << r.err;
+            EXPECT_GE(region.y + region.height, c.patchY + c.patchSize) << r.err;
+        }
+        expectTilesMatchCleanRuns("sheet.png", region, "", "bars.y4m", 0);
+    }
+}
+
+// A lone speck on a flat field: type 2 takes it away, so the difference
+// tile shows the change there at full scale, held at 0.
+TEST_F(PreviewCommand, DifferenceTileAmplifiesWhatTheFilterChanged) {
+    GrayImage luma(12, 8, 60);
+    luma.set(5, 4, 250);
+    for (std::uint32_t x = 0; x < 12; ++x) luma.set(x, 0, static_cast<std::uint8_t>(60 + 9 * x));
+    write("speck.y4m", monoStream(luma));
+    const std::string settings = "--type 2 --strength 8";
+    ASSERT_EQ(run("quillane preview --quiet speck.y4m -o sheet.png " + settings).status, 0);
+    expectTilesMatchCleanRuns("sheet.png", {12, 8, 0, 0}, settings, "speck.y4m", 0);
+    const GrayImage sheet = readPng(path("sheet.png"));
+    const cli::SheetLayout layout = cli::sheetLayout(12, 8);
+    EXPECT_EQ(sheet.at(layout.pictureX(cli::kDifferenceTile) + 5, layout.pictureY(cli::kDifferenceTile) + 4), 0);
+    EXPECT_EQ(sheet.at(layout.pictureX(cli::kDifferenceTile) + 9, layout.pictureY(cli::kDifferenceTile) + 6), 128);
+}
+
+// One speck of detail in a 650x370 view: the 640x360 region must hold it,
+// even where only the far edge position (off the search grid) does; with
+// none, the region is the middle.
+TEST(MostDetailedRegion, ReachesTheFarEdgesAndFallsBackOnTheMiddle) {
+    struct Speck {
+        std::uint32_t x, y;
+    };
+    for (const Speck& speck : {Speck{649, 369}, Speck{0, 0}, Speck{645, 2}, Speck{3, 366}, Speck{330, 180}}) {
+        SCOPED_TRACE(std::to_string(speck.x) + "," + std::to_string(speck.y));
+        GrayImage detail(650, 370, 128);
+        detail.set(speck.x, speck.y, 30);
+        const cli::CropRegion r = cli::mostDetailedRegion(detail, 640, 360);
+        EXPECT_EQ(std::tie(r.width, r.height), std::make_tuple(640u, 360u));
+        EXPECT_LE(r.x, speck.x);
+        EXPECT_GT(r.x + r.width, speck.x);
+        EXPECT_LE(r.y, speck.y);
+        EXPECT_GT(r.y + r.height, speck.y);
+    }
+    const cli::CropRegion middle = cli::mostDetailedRegion(GrayImage(650, 370, 128), 640, 360);
+    EXPECT_EQ(std::tie(middle.x, middle.y), std::make_tuple(5u, 5u));
+}
+
+TEST(PreviewDifference, IsTheChangeAmplifiedAroundMidGreyAndHeldToEightBits) {
+    struct Case {
+        std::uint8_t input, output, shown;
+    };
+    const Case cases[] = {
+        {100, 100, 128}, {100, 101, 128 + cli::kDifferenceGain}, {100, 99, 128 - cli::kDifferenceGain},
+        {0, 255, 255},   {255, 0, 0},                            {100, 116, 255}, {100, 84, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::amplifiedDifference(c.input, c.output), c.shown) << int{c.input} << " -> " << int{c.output};
 }
 
 // Ink in a cell's label band or the gaps around it: labels must stay in their
@@ -141,8 +304,9 @@ TEST_F(PreviewCommand, LabelsStayInsideTheirCellsAtAnySize) {
         const GrayImage sheet = readPng(path("sheet.png"));
         std::uint32_t w = 0, h = 0;
         cli::parseGeometry(geometry, w, h);
-        const bool cropped = w > cli::kWholeFrameWidth;
-        const cli::SheetLayout layout = cropped ? cli::sheetLayout(640, 360) : cli::sheetLayout(w, h);
+        const bool cropped = w > cli::kDefaultCropWidth || h > cli::kDefaultCropHeight;
+        const cli::SheetLayout layout =
+            cli::sheetLayout(std::min(w, cli::kDefaultCropWidth), std::min(h, cli::kDefaultCropHeight));
         ASSERT_EQ(sheet.width, layout.width);
         ASSERT_EQ(sheet.height, layout.height);
         const std::uint8_t background = sheet.at(0, 0);

@@ -47,18 +47,18 @@ class DeepMatchesReference : public test::PathTest {
 protected:
     // In place, and from another picture (readPtr) into a frame holding noise.
     void expectReference(DeepPlane input, const FilterSettings& s) {
-        const Kernels& kernels = kernelsFor(GetParam());
+        const RowFunctions& rowFunctions = rowFunctionsFor(GetParam());
         DeepPlane want = input;
         want.cleanByReference(s);
 
         DeepPlane got = input;
-        ASSERT_TRUE(got.clean(s, kernels));
+        ASSERT_TRUE(got.clean(s, rowFunctions));
         ASSERT_TRUE(got.bytes() == want.bytes()) << describe(input, s) << ": " << firstDifference(got, want);
 
         DeepPlane into(input.width(), input.height(), input.depth(), input.pitch(), 3, rng());
         RowScratch scratch;
         ASSERT_TRUE(scratch.create(input.width(), RowScratch::kDeepSampleBytes));
-        processFrame(into.view(input.data()), s, kernels, scratch);
+        processFrame(into.view(input.data()), s, rowFunctions, scratch);
         for (std::uint32_t y = 0; y < input.height(); ++y)
             for (std::uint32_t x = 0; x < input.width(); ++x)
                 ASSERT_EQ(into.sample(x, y), want.sample(x, y))
@@ -109,8 +109,8 @@ TEST_P(DeepMatchesReference, SameBytesAsThePortablePathOnWideFrames) {
             DeepPlane input(width, 5, 9 + rng() % 8, 0, rng() % 64, rng());
             input.fillRandom(rng);
             DeepPlane portable = input, got = input;
-            ASSERT_TRUE(portable.clean(s, kernelsFor(Isa::Scalar)));
-            ASSERT_TRUE(got.clean(s, kernelsFor(GetParam())));
+            ASSERT_TRUE(portable.clean(s, rowFunctionsFor(Isa::Scalar)));
+            ASSERT_TRUE(got.clean(s, rowFunctionsFor(GetParam())));
             ASSERT_TRUE(got.bytes() == portable.bytes()) << describe(input, s) << ": " << firstDifference(got, portable);
         }
 }
@@ -123,7 +123,7 @@ TEST_P(DeepMatchesReference, FlatFieldsStayFlat) {
                     DeepPlane plane(24, 4, depth);
                     plane.fill([&](std::uint32_t, std::uint32_t) { return level; });
                     const DeepPlane before = plane;
-                    ASSERT_TRUE(plane.clean(FilterSettings{strength, 0, type, 0}, kernelsFor(GetParam())));
+                    ASSERT_TRUE(plane.clean(FilterSettings{strength, 0, type, 0}, rowFunctionsFor(GetParam())));
                     EXPECT_TRUE(plane.bytes() == before.bytes()) << "level " << level << " depth " << depth;
                 }
 }
@@ -135,7 +135,7 @@ TEST_P(DeepMatchesReference, ScratchForEightBitRowsLeavesTheFrameAlone) {
     const DeepPlane before = plane;
     RowScratch scratch;
     ASSERT_TRUE(scratch.create(64));
-    processFrame(plane.view(), FilterSettings{}, kernelsFor(GetParam()), scratch);
+    processFrame(plane.view(), FilterSettings{}, rowFunctionsFor(GetParam()), scratch);
     EXPECT_TRUE(plane.bytes() == before.bytes());
 }
 

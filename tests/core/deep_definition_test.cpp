@@ -41,7 +41,7 @@ TEST(DeepDefinition, RefinementIsExactWhereTheEightBitLanesWouldWrap) {
 class EightBitProperty : public test::PathTest {};
 
 TEST_P(EightBitProperty, DeepAtEightBitsIsTheEightBitFilterUpToStrength32) {
-    const Kernels& kernels = kernelsFor(GetParam());
+    const RowFunctions& rowFunctions = rowFunctionsFor(GetParam());
     std::mt19937 rng(808);
     int cases = 0, differing = 0;
     for (int round = 0; round < 1080; ++round) {
@@ -55,12 +55,12 @@ TEST_P(EightBitProperty, DeepAtEightBitsIsTheEightBitFilterUpToStrength32) {
         deep.fill([&](std::uint32_t x, std::uint32_t y) { return eightBit[y * width + x]; });
         test::DeepPlane modelled = deep;
         modelled.cleanByReference(s);
-        ASSERT_TRUE(deep.clean(s, kernels));
+        ASSERT_TRUE(deep.clean(s, rowFunctions));
 
         RowScratch scratch;
         ASSERT_TRUE(scratch.create(width));
         processFrame(FrameView{eightBit.data(), static_cast<std::int32_t>(width), width, height, FrameLayout::Planar}, s,
-                     kernels, scratch);
+                     rowFunctions, scratch);
         bool same = true;
         for (std::uint32_t y = 0; y < height; ++y)
             for (std::uint32_t x = 0; x < width; ++x) {
@@ -99,7 +99,7 @@ protected:
                 plane.setSample(x, 0, up), plane.setSample(x, 1, centre), plane.setSample(x, 2, v - up - centre);
             }
         }
-        ASSERT_TRUE(plane.clean(FilterSettings{0, 0, type, 1}, kernelsFor(GetParam())));
+        ASSERT_TRUE(plane.clean(FilterSettings{0, 0, type, 1}, rowFunctionsFor(GetParam())));
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::int64_t sum = column[x == 0 ? 0 : x - 1] + column[x] + column[x + 1 == width ? x : x + 1];
             covered[static_cast<std::size_t>(sum)] = true;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "filter_harness.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
 
 namespace quillane {
 namespace {
@@ -78,7 +78,7 @@ using DetailRow = test::PathTest;
 
 // The detail row of every path writes each stage's value as its view encodes it.
 TEST_P(DetailRow, EachViewOfOneSample) {
-    const Kernels& k = kernelsFor(GetParam());
+    const RowFunctions& k = rowFunctionsFor(GetParam());
     alignas(64) std::int16_t detail[3][24] = {};
     alignas(64) std::int16_t smooth[8];
     for (const auto& c : kCases) {

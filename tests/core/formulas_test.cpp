@@ -1,7 +1,7 @@
-// The three formulas the smoothing and the detail path share, as the core
-// writes them over lanes (here one portable lane) and as the reference
-// writes them: worked values on both, the rounding over the luma range, and
-// agreement on every 16-bit input, saturation and wrap-around included.
+// The three formulas the smoothing and the detail path share, written over
+// lanes (here one portable lane) and as the reference writes them: worked
+// values on both, the rounding over the luma range, and agreement on every
+// 16-bit input, saturation and wrap-around included.
 
 #include <gtest/gtest.h>
 

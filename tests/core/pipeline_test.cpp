@@ -22,7 +22,7 @@ protected:
     Rows filtered(const Rows& input, const FilterSettings& settings) {
         auto frame = frameFromRows(input);
         const auto chromaBefore = frame.bytes();
-        test::runFilter(frame, settings, kernelsFor(GetParam()));
+        test::runFilter(frame, settings, rowFunctionsFor(GetParam()));
         const auto after = frame.bytes();
         for (std::size_t i = 1; i < after.size(); i += 2) EXPECT_EQ(after[i], chromaBefore[i]) << "chroma byte " << i;
         return lumaRows(frame);
@@ -159,14 +159,14 @@ TEST_P(Pipeline, FramesNarrowerThanABlockAreLeftAlone) {
             test::Yuy2Frame frame(width, 3, 40, 1);
             frame.fillRandom(rng);
             const auto before = frame.bytes();
-            test::runFilter(frame, FilterSettings{11, 4, debug % 3, debug}, kernelsFor(GetParam()));
+            test::runFilter(frame, FilterSettings{11, 4, debug % 3, debug}, rowFunctionsFor(GetParam()));
             EXPECT_EQ(frame.bytes(), before) << width << " debug " << debug;
         }
 }
 
 TEST_P(Pipeline, ReusedScratchGivesWhatFreshScratchGives) {
     std::mt19937 rng(11);
-    const Kernels& k = kernelsFor(GetParam());
+    const RowFunctions& k = rowFunctionsFor(GetParam());
     for (int type = 0; type < 3; ++type) {
         RowScratch shared;
         ASSERT_TRUE(shared.create(40));
@@ -188,7 +188,7 @@ TEST_P(Pipeline, ReusedScratchGivesWhatFreshScratchGives) {
 // read stay as they were.
 TEST_P(Pipeline, ReadingFromOtherRowsGivesWhatCleaningInPlaceGives) {
     std::mt19937 rng(21);
-    const Kernels& k = kernelsFor(GetParam());
+    const RowFunctions& k = rowFunctionsFor(GetParam());
     for (FrameLayout layout : {FrameLayout::PackedYuy2, FrameLayout::Planar})
         for (std::uint32_t width : {3u, 8u, 13u, 37u})
             for (std::uint32_t height : {1u, 5u})

@@ -41,10 +41,10 @@ protected:
                                  " threshold4 " + std::to_string(s.threshold4) + " type " + std::to_string(s.type) +
                                  " debug " + std::to_string(s.debug);
         const Yuy2Frame expected = test::referenceFrame(input, s);
-        const Kernels& kernels = kernelsFor(GetParam());
+        const RowFunctions& rowFunctions = rowFunctionsFor(GetParam());
 
         Yuy2Frame packed(input);
-        processFrame(packed.view(), s, kernels, scratch);
+        processFrame(packed.view(), s, rowFunctions, scratch);
         ASSERT_TRUE(packed.bytes() == expected.bytes())
             << "packed " << what << ": " << firstDifference(packed.bytes(), expected.bytes(), input.pitch());
 
@@ -58,7 +58,7 @@ protected:
         for (std::uint32_t y = 0; y < height; ++y)
             for (std::uint32_t x = 0; x < width; ++x) want[1 + y * pitch + x] = expected.luma(x, y);
         processFrame(FrameView{planar.data() + 1, static_cast<std::int32_t>(pitch), width, height, FrameLayout::Planar},
-                     s, kernels, scratch);
+                     s, rowFunctions, scratch);
         ASSERT_TRUE(planar == want) << "planar at pitch " << pitch << ", " << what << ": "
                                     << firstDifference(planar, want, pitch, 1);
     }

@@ -16,37 +16,15 @@
 #include <vector>
 
 #include "filter_harness.h"
-#include "kernel_table.h"
+#include "instruction_sets.h"
+#include "scratch_row.h"
 
 namespace quillane {
 namespace {
 
 namespace ref = reference;
 
-// A row as the scratch lays it out: data 64-byte aligned, a guard block on
-// either side and a whole vector of room beyond.
-class ScratchRow {
-public:
-    static constexpr std::ptrdiff_t kRoom = 32;
-
-    explicit ScratchRow(std::size_t samples) : storage_(samples + 2 * kRoom + 32), samples_(samples) {
-        const auto base = reinterpret_cast<std::uintptr_t>(storage_.data() + kRoom);
-        data_ = reinterpret_cast<std::int16_t*>((base + 63) & ~std::uintptr_t{63});
-    }
-    std::int16_t* data() { return data_; }
-    std::int16_t& operator[](std::ptrdiff_t i) { return data_[i]; }
-    // Data and guard blocks from `sample`, the room beyond from any 16-bit value.
-    void fill(std::mt19937& rng, const std::function<std::int16_t()>& sample) {
-        const auto n = static_cast<std::ptrdiff_t>(samples_);
-        for (std::ptrdiff_t i = -kRoom; i < n + kRoom; ++i)
-            data_[i] = i >= -8 && i < n + 8 ? sample() : static_cast<std::int16_t>(rng());
-    }
-
-private:
-    std::vector<std::int16_t> storage_;
-    std::size_t samples_;
-    std::int16_t* data_;
-};
+using test::ScratchRow;
 
 // A value from lo..hi, one of its ends a third of the time.
 int inRange(std::mt19937& rng, int lo, int hi) {
@@ -62,7 +40,7 @@ std::int16_t anySample(std::mt19937& rng) {
 
 const char* const kShownNames[] = {"smoothed", "detail", "refined", "cored", "scaled", "output"};
 
-using RowFunctions = test::PathTest;
+using PathRowFunctions = test::PathTest;
 
 // One row function's outputs: the smoothed and detail rows' data and the frame bytes.
 struct Outputs {
@@ -82,7 +60,7 @@ struct Round {
         : samples(n), up(n), centre(n), down(n), smoothed(n), outA(n), outB(n), frame(n * (planar ? 1 : 2) + 1) {}
     std::uint8_t* frameRow() { return frame.data() + 1; }
 
-    Outputs smoothToDetail(const Kernels::FrameRows& rows, int kind, int shown) {
+    Outputs smoothToDetail(const RowFunctions::FrameRows& rows, int kind, int shown) {
         Outputs out{{}, {}, frame};
         rows.smoothToDetail[kind][shown](up.data(), centre.data(), down.data(), outA.data(), outB.data(),
                                          out.frame.data() + 1, samples);
@@ -92,7 +70,7 @@ struct Round {
         }
         return out;
     }
-    Outputs detailToFrame(const Kernels::FrameRows& rows, int shown) {
+    Outputs detailToFrame(const RowFunctions::FrameRows& rows, int shown) {
         Outputs out{{}, {}, frame};
         rows.detailToFrame[shown](up.data(), centre.data(), down.data(), smoothed.data(), out.frame.data() + 1,
                                   LumaAhead{}, frame.data(), samples, threshold, strength);
@@ -100,26 +78,26 @@ struct Round {
     }
     // detailToFrame loading the row ahead on the way: the frame row as it was
     // before the pass, into outA (its samples returned in `smoothed`).
-    Outputs detailToFrameLoadingAhead(const Kernels::FrameRows& rows, int shown) {
+    Outputs detailToFrameLoadingAhead(const RowFunctions::FrameRows& rows, int shown) {
         Outputs out{{}, {}, frame};
         rows.detailToFrame[shown](up.data(), centre.data(), down.data(), smoothed.data(), out.frame.data() + 1,
                                   LumaAhead{frameRow(), outA.data()}, frame.data(), samples, threshold, strength);
         out.smoothed.assign(outA.data(), outA.data() + samples);
         return out;
     }
-    Outputs loadLuma(const Kernels::FrameRows& rows) {
+    Outputs loadLuma(const RowFunctions::FrameRows& rows) {
         rows.loadLuma(frameRow(), outA.data(), samples);
         return Outputs{std::vector<std::int16_t>(outA.data(), outA.data() + samples), {}, {}};
     }
 };
 
-TEST_P(RowFunctions, MatchTheReferenceOnTheRowsOfTheRowPass) {
-    const Kernels& k = kernelsFor(GetParam());
+TEST_P(PathRowFunctions, MatchTheReferenceOnTheRowsOfTheRowPass) {
+    const RowFunctions& k = rowFunctionsFor(GetParam());
     std::mt19937 rng(1234);
     for (int round = 0; round < 400; ++round) {
         const bool planar = round % 2;
         SCOPED_TRACE(planar ? "planar" : "packed");
-        const Kernels::FrameRows& rows = planar ? k.planar : k.packed;
+        const RowFunctions::FrameRows& rows = planar ? k.planar : k.packed;
         const std::size_t step = planar ? 1 : 2;
         Round r(8 * (1 + rng() % 24), planar);  // odd block counts exercise the narrow tails
         const auto n = static_cast<std::ptrdiff_t>(r.samples);
@@ -159,7 +137,7 @@ TEST_P(RowFunctions, MatchTheReferenceOnTheRowsOfTheRowPass) {
             if (anyLuma && kind > 0) continue;
             if (anyLuma)
                 for (ScratchRow* row : {&r.up, &r.centre, &r.down}) row->fill(rng, [&] { return anySample(rng); });
-            for (int shown = 0; shown < Kernels::kShownStages; ++shown) {
+            for (int shown = 0; shown < RowFunctions::kShownStages; ++shown) {
                 const std::string what = "smoothToDetail kind " + std::to_string(kind) + " to " + kShownNames[shown];
                 const Outputs got = r.smoothToDetail(rows, kind, shown);
                 auto detailAt = [&](std::ptrdiff_t i) { return ref::wrap(r.centre[i] - smoothedAt(kind, i)); };
@@ -191,7 +169,7 @@ TEST_P(RowFunctions, MatchTheReferenceOnTheRowsOfTheRowPass) {
             return ref::thirdsScale(
                 ref::crossTrimmedSum(r.centre[i], r.centre[i - 1], r.centre[i + 1], r.up[i], r.down[i]), 5);
         };
-        for (int shown = static_cast<int>(ShownStage::Refined); shown < Kernels::kShownStages; ++shown) {
+        for (int shown = static_cast<int>(ShownStage::Refined); shown < RowFunctions::kShownStages; ++shown) {
             const std::string what = std::string("detailToFrame to ") + kShownNames[shown];
             const Outputs loading = r.detailToFrameLoadingAhead(rows, shown);
             const Outputs plain = r.detailToFrame(rows, shown);
@@ -212,10 +190,10 @@ TEST_P(RowFunctions, MatchTheReferenceOnTheRowsOfTheRowPass) {
     }
 }
 
-TEST_P(RowFunctions, MatchTheirPortableTwinOnAnyValues) {
+TEST_P(PathRowFunctions, MatchTheirPortableTwinOnAnyValues) {
     if (GetParam() == Isa::Scalar) GTEST_SKIP() << "the portable path is the twin";
-    const Kernels& k = kernelsFor(GetParam());
-    const Kernels& twin = scalarKernels();
+    const RowFunctions& k = rowFunctionsFor(GetParam());
+    const RowFunctions& twin = rowFunctionsFor(Isa::Scalar);
     std::mt19937 rng(4321);
     for (int round = 0; round < 200; ++round) {
         const bool planar = round % 2;
@@ -227,9 +205,11 @@ TEST_P(RowFunctions, MatchTheirPortableTwinOnAnyValues) {
         r.strength = anySample(rng);
         SCOPED_TRACE(testing::Message() << r.samples << " samples, threshold " << r.threshold << ", strength "
                                         << r.strength);
-        auto of = [&](const Kernels& kernels) -> const Kernels::FrameRows& { return planar ? kernels.planar : kernels.packed; };
+        auto of = [&](const RowFunctions& table) -> const RowFunctions::FrameRows& {
+            return planar ? table.planar : table.packed;
+        };
         EXPECT_EQ(r.loadLuma(of(k)), r.loadLuma(of(twin))) << "loadLuma";
-        for (int shown = 0; shown < Kernels::kShownStages; ++shown) {
+        for (int shown = 0; shown < RowFunctions::kShownStages; ++shown) {
             for (int kind = 0; kind < 3; ++kind)
                 ASSERT_EQ(r.smoothToDetail(of(k), kind, shown), r.smoothToDetail(of(twin), kind, shown))
                     << "smoothToDetail kind " << kind << " to " << kShownNames[shown];
@@ -247,7 +227,7 @@ TEST_P(RowFunctions, MatchTheirPortableTwinOnAnyValues) {
 // kept, nothing clamped. Every path shows the detail view of any sample (a
 // centre row between rows that cancel its vertical sum, so nothing is taken
 // away) and the smoothed view of any binomial sum.
-TEST_P(RowFunctions, ViewEncodingsKeepTheLowByteWithoutClamping) {
+TEST_P(PathRowFunctions, ViewEncodingsKeepTheLowByteWithoutClamping) {
     enum Encoding { AsIs, Plus128, QuarterPlus128 };
     struct Case {
         std::int16_t sample;
@@ -260,7 +240,7 @@ TEST_P(RowFunctions, ViewEncodingsKeepTheLowByteWithoutClamping) {
         {0, QuarterPlus128, 128},   {-32768, QuarterPlus128, 128}, {32767, Plus128, 127},
     };
     int (*const encode[])(int) = {ref::asIs, ref::plus128, ref::quarterPlus128};
-    const Kernels& k = kernelsFor(GetParam());
+    const RowFunctions& k = rowFunctionsFor(GetParam());
     ScratchRow up(8), centre(8), down(8), smoothed(8), detail(8);
     std::mt19937 rng(5);
     for (const Case& c : cases) {
@@ -285,7 +265,7 @@ TEST_P(RowFunctions, ViewEncodingsKeepTheLowByteWithoutClamping) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RowFunctions, test::kEveryPath, test::isaParamName);
+INSTANTIATE_TEST_SUITE_P(Paths, PathRowFunctions, test::kEveryPath, test::isaParamName);
 
 }  // namespace
 }  // namespace quillane

@@ -48,7 +48,10 @@ TEST(RowScratch, RowsAreAlignedAndKeepTheirGuardsApart) {
         }
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::ptrdiff_t i = -8; i < samples; ++i) ASSERT_EQ(rows[r][i], static_cast<std::int16_t>(r));
-        EXPECT_LE(scratch.reservedBytes(), rows.size() * (2 * std::size_t(samples) + 16 + 64 + 63) + 64 + 63);
+        // What create reserves: each row's data, guard block and room, padded, and the alignment.
+        std::size_t bytes = 0;
+        ASSERT_TRUE(RowScratch::bytesFor(width, bytes));
+        EXPECT_LE(bytes, rows.size() * (2 * std::size_t(samples) + 16 + 64 + 63) + 64 + 63);
     }
 }
 
@@ -57,7 +60,7 @@ TEST(RowScratch, ReleaseLeavesItEmptyAndItCanBeMadeAgain) {
     ASSERT_TRUE(scratch.create(1920));
     scratch.release();
     EXPECT_EQ(scratch.lumaRows(), nullptr);
-    EXPECT_EQ(scratch.reservedBytes(), 0u);
+    EXPECT_EQ(scratch.strideSamples(), 0u);
     ASSERT_TRUE(scratch.create(16));
     EXPECT_NE(scratch.lumaRows(), nullptr);
 }
@@ -65,9 +68,10 @@ TEST(RowScratch, ReleaseLeavesItEmptyAndItCanBeMadeAgain) {
 TEST(RowScratch, WidthsWhoseRowsDoNotFitAreRefused) {
     if (sizeof(std::size_t) > 4) GTEST_SKIP() << "every 32-bit width fits a 64-bit size";
     RowScratch scratch;
-    EXPECT_FALSE(scratch.create(std::numeric_limits<std::uint32_t>::max()));  // 16 * 2^29 bytes a row
+    std::size_t bytes = 0;
+    EXPECT_FALSE(RowScratch::bytesFor(std::numeric_limits<std::uint32_t>::max(), bytes));  // 16 * 2^29 bytes a row
+    EXPECT_FALSE(scratch.create(std::numeric_limits<std::uint32_t>::max()));
     EXPECT_EQ(scratch.lumaRows(), nullptr);
-    EXPECT_EQ(scratch.reservedBytes(), 0u);
 }
 
 TEST(RowRing, RowsBeyondTheImageAreTheEdgeRows) {

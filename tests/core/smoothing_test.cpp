@@ -9,6 +9,7 @@
 
 #include "filter_harness.h"
 #include "isa_choice.h"
+#include "scratch_row.h"
 
 namespace quillane {
 namespace {
@@ -22,7 +23,7 @@ Rows smoothed(const Rows& input, int type) {
     Rows first;
     for (Isa isa : availableIsas()) {
         auto frame = frameFromRows(input);
-        test::runFilter(frame, FilterSettings{11, 4, type, 1}, kernelsFor(isa));
+        test::runFilter(frame, FilterSettings{11, 4, type, 1}, rowFunctionsFor(isa));
         Rows out = lumaRows(frame);
         if (first.empty()) first = out;
         EXPECT_EQ(out, first) << "path " << isaName(isa) << " differs from scalar, type " << type;
@@ -122,18 +123,17 @@ TEST(Smoothing, BinomialNormalisationTruncates) {
     // A single sample s in the row above weighs 1 in the sums of the samples
     // beside it: inside a vector and across the vectors of every path.
     struct Sum { std::int16_t sum, expected; };
-    constexpr int kRoom = 32, kSamples = 64;  // a whole vector of room on either side, as in the scratch
-    alignas(64) std::int16_t up[kSamples + 2 * kRoom], zero[kSamples + 2 * kRoom] = {};
-    alignas(64) std::int16_t smoothed[kSamples + 2 * kRoom], detail[kSamples + 2 * kRoom];
+    constexpr std::size_t kSamples = 64;
+    test::ScratchRow up(kSamples), zero(kSamples), smoothed(kSamples), detail(kSamples);
     for (Isa isa : availableIsas())
         for (int at : {8, 15, 16, 31, 32, 47})
             for (Sum s : {Sum{15, 0}, Sum{16, 1}, Sum{200, 12}, Sum{4079, 254}, Sum{4080, 255}, Sum{-16, 4095}}) {
-                std::fill(std::begin(up), std::end(up), std::int16_t{0});
-                up[kRoom + at] = s.sum;
-                kernelsFor(isa).packed.smoothToDetail[0][static_cast<int>(ShownStage::Output)](
-                    up + kRoom, zero + kRoom, zero + kRoom, smoothed + kRoom, detail + kRoom, nullptr, kSamples);
-                EXPECT_EQ(smoothed[kRoom + at - 1], s.expected) << isaName(isa) << " sum " << s.sum << " left of " << at;
-                EXPECT_EQ(smoothed[kRoom + at + 1], s.expected) << isaName(isa) << " sum " << s.sum << " right of " << at;
+                std::fill(up.begin(), up.end(), std::int16_t{0});
+                up[at] = s.sum;
+                rowFunctionsFor(isa).packed.smoothToDetail[0][static_cast<int>(ShownStage::Output)](
+                    up.data(), zero.data(), zero.data(), smoothed.data(), detail.data(), nullptr, kSamples);
+                EXPECT_EQ(smoothed[at - 1], s.expected) << isaName(isa) << " sum " << s.sum << " left of " << at;
+                EXPECT_EQ(smoothed[at + 1], s.expected) << isaName(isa) << " sum " << s.sum << " right of " << at;
             }
 }
 

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GuardedBuffer frame(bytes);
         if (bytes) std::memcpy(frame.data(), original.data(), bytes);
         processFrame(FrameView{frame.data(), static_cast<std::int32_t>(pitch), width, height}, settings,
-                     kernelsFor(isa), scratch);
+                     rowFunctionsFor(isa), scratch);
         if (bytes && std::memcmp(reference.data(), frame.data(), bytes) != 0) std::abort();
     }
 
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t x = 0; x < planarPitch; ++x)
                 plane.data()[y * planarPitch + x] = x < width ? original[y * pitch + 2 * x] : static_cast<std::uint8_t>(x);
         processFrame(FrameView{plane.data(), static_cast<std::int32_t>(planarPitch), width, height, FrameLayout::Planar},
-                     settings, kernelsFor(isa), scratch);
+                     settings, rowFunctionsFor(isa), scratch);
         for (std::size_t y = 0; y < height; ++y)
             for (std::size_t x = 0; x < planarPitch; ++x) {
                 const std::uint8_t expected = x < width ? reference[y * pitch + 2 * x] : static_cast<std::uint8_t>(x);
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (deepBytes) std::memcpy(plane.data(), deepOriginal.data(), deepBytes);
         FrameView view{plane.data(), static_cast<std::int32_t>(deepPitch), width, height, FrameLayout::Planar16};
         view.bitDepth = depth;
-        processFrame(view, settings, kernelsFor(isa), deepScratch);
+        processFrame(view, settings, rowFunctionsFor(isa), deepScratch);
         if (deepBytes && std::memcmp(deepReference.data(), plane.data(), deepBytes) != 0) std::abort();
     }
     return 0;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         InputFile input("/proc/self/fd/" + std::to_string(fd));
         FrameReader reader(input, raw);
         if (start > 0) reader.restrictTo(start, 2);
-        FrameCleaner cleaner(reader.format(), FilterSettings{}, kernelsFor(bestIsa()));
+        FrameCleaner cleaner(reader.format(), FilterSettings{}, rowFunctionsFor(bestIsa()));
         Frame frame;
         while (reader.read(frame)) {
             if (frame.bytes.size() != reader.format().frameBytes) std::abort();

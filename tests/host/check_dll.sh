@@ -4,10 +4,21 @@
 #                whose exception handlers are listed for Windows to run (no
 #                "no SEH" mark, a handler table in the load configuration);
 #   ARCH x86_64: a 64-bit module whose one export is AvisynthPluginInit2;
-# and whose imports are all system DLLs.
-# Usage: check_dll.sh ARCH DLL, or check_dll.sh ARCH --saved FILE on saved
-# `llvm-readobj --file-headers --coff-exports --coff-imports --coff-load-config` output.
+# and whose imports are all system DLLs. With --c-interface the one export is
+# the C interface's entry instead: _avisynth_c_plugin_init@4 on i686,
+# avisynth_c_plugin_init on x86_64; --entry NAME checks for that one export
+# (another host's module).
+# Usage: check_dll.sh [--c-interface | --entry NAME] ARCH DLL, or check_dll.sh ARCH --saved
+# FILE on saved `llvm-readobj --file-headers --coff-exports --coff-imports --coff-load-config` output.
 set -euo pipefail
+entry_name=AvisynthPluginInit2 entry=
+if [ "$1" = --c-interface ]; then
+  entry_name=avisynth_c_plugin_init
+  shift
+elif [ "$1" = --entry ]; then
+  entry=$2
+  shift 2
+fi
 arch=$1
 if [ "$2" = --saved ]; then
   headers=$(<"$3")
@@ -16,8 +27,8 @@ else
   headers=$("$readobj" --file-headers --coff-exports --coff-imports --coff-load-config "$2")
 fi
 case $arch in
-  i686) machine=IMAGE_FILE_MACHINE_I386 entry=_AvisynthPluginInit2@4 ;;
-  x86_64) machine=IMAGE_FILE_MACHINE_AMD64 entry=AvisynthPluginInit2 ;;
+  i686) machine=IMAGE_FILE_MACHINE_I386 entry=${entry:-_${entry_name}@4} ;;
+  x86_64) machine=IMAGE_FILE_MACHINE_AMD64 entry=${entry:-$entry_name} ;;
   *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 fail() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "instruction_sets.h"
 #include "process_frame.h"
 
 namespace quillane::test {
@@ -14,7 +15,7 @@ Yuy2Frame expectedFrame(SourceClip& source, int n, const FilterSettings& setting
     RowScratch scratch;
     if (!scratch.create(width)) throw std::bad_alloc();
     processFrame(FrameView{frame.row(0), static_cast<std::int32_t>(frame.pitch()), width, height}, settings,
-                 kernelsFor(bestIsa()), scratch);
+                 rowFunctionsFor(bestIsa()), scratch);
     return frame;
 }
 

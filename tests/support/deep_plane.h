@@ -58,10 +58,10 @@ public:
     }
 
     // Cleaned by the core with fresh scratch; false when the scratch cannot be had.
-    bool clean(const FilterSettings& s, const Kernels& kernels) {
+    bool clean(const FilterSettings& s, const RowFunctions& rowFunctions) {
         RowScratch scratch;
         if (!scratch.create(width_, RowScratch::kDeepSampleBytes)) return false;
-        processFrame(view(), s, kernels, scratch);
+        processFrame(view(), s, rowFunctions, scratch);
         return true;
     }
     void cleanByReference(const FilterSettings& s) {

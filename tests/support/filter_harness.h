@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "instruction_sets.h"
 #include "process_frame.h"
 #include "reference_filter.h"
 #include "yuy2_frame.h"
@@ -17,10 +18,10 @@
 namespace quillane::test {
 
 // Cleans the frame in place with fresh scratch.
-inline void runFilter(Yuy2Frame& frame, const FilterSettings& settings, const Kernels& kernels) {
+inline void runFilter(Yuy2Frame& frame, const FilterSettings& settings, const RowFunctions& rowFunctions) {
     RowScratch scratch;
     ASSERT_TRUE(scratch.create(frame.width()));
-    processFrame(frame.view(), settings, kernels, scratch);
+    processFrame(frame.view(), settings, rowFunctions, scratch);
 }
 
 // What the reference filter makes of the frame: the luma of pixels 0..8n-1
@@ -64,7 +65,7 @@ protected:
             GTEST_SKIP() << "path " << isaName(GetParam()) << " is not available on this build or processor";
     }
 };
-inline const auto kEveryPath = ::testing::Values(Isa::Scalar, Isa::Sse41, Isa::Avx2, Isa::Avx512);
+inline const auto kEveryPath = ::testing::ValuesIn(kEveryIsa);
 
 // A gtest-friendly name for a path parameter ("sse4.1" -> "sse41").
 inline std::string isaParamName(const ::testing::TestParamInfo<Isa>& info) {

@@ -4,7 +4,8 @@
 #       makes the prefix (once; the tests that run the host need it first)
 #   run_standin.sh PREFIX HOST_EXE PLUGIN_DLL VECTORS [--expect-failure PATTERN]
 #       passes when the host passes, or with --expect-failure when it fails and
-#       says a line matching PATTERN (a negative control)
+#       says a line matching PATTERN (a negative control); VECTORS - for a host
+#       that reads none
 # Exits 77 (skipped) when wine is not installed.
 set -euo pipefail
 wine=$(command -v wine || true)
@@ -33,8 +34,10 @@ if [ $# -ge 6 ] && [ "$5" = --expect-failure ]; then
 fi
 
 # Wine maps drive Z: to the root of the file system.
+arguments=("Z:$(readlink -f "$plugin")")
+[ "$vectors" = - ] || arguments+=("Z:$(readlink -f "$vectors")")
 status=0
-output=$("$wine" "$host" "Z:$(readlink -f "$plugin")" "Z:$(readlink -f "$vectors")" 2>&1) || status=$?
+output=$("$wine" "$host" "${arguments[@]}" 2>&1) || status=$?
 printf '%s\n' "$output"
 if [ -z "$expected_failure" ]; then
   exit "$status"

@@ -1,14 +1,23 @@
 #pragma once
 
-// The lane functions shared by the smoothing kernels and the detail path,
-// written once over any lane type (see lanes_portable.h for the contract),
-// with their full 16-bit definitions, saturation and wrap-around included.
-// The row functions evaluate the forms of reachable_forms.h, which equal
-// these on every value the row pass can give them.
+// The lane functions shared by the smoothing kernels and the detail path in
+// their full 16-bit definitions, saturation and wrap-around included, over
+// the portable lanes. The row functions evaluate the shorter forms of
+// reachable_forms.h instead; the tests hold these to check that the two agree
+// on every value the row pass can give.
 
-#include "fixed_width.h"
+#include "lanes_portable.h"
 
 namespace quillane {
+
+// The portable lanes of one sample, as the tests run these.
+using SingleLane = PortableLanes<1>;
+
+// a - b saturated, which only these definitions take.
+template <class L>
+typename L::Vec subs(typename L::Vec a, typename L::Vec b) {
+    return L::each([&](size_t i) { return lane::sat(a.s[i] - b.s[i]); });
+}
 
 // Sum of the five minus their largest and their smallest, with the exact
 // saturating order of the filter.
@@ -21,7 +30,7 @@ typename L::Vec crossTrimmedSum(typename L::Vec c, typename L::Vec l, typename L
     s = L::adds(s, d);
     const auto mx = L::max(L::max(L::max(c, l), L::max(r, u)), d);
     const auto mn = L::min(L::min(L::min(c, l), L::min(r, u)), d);
-    return L::subs(L::subs(s, mx), mn);
+    return subs<L>(subs<L>(s, mx), mn);
 }
 
 // t * 42.625 / 2^shift with a sign-dependent bias: about t/3 (shift 7) or 4t/3 (shift 5).

@@ -1,8 +1,8 @@
 #pragma once
 
-// Builds the table of one lane type; included by each ISA file only.
+// Builds the table of one lane type; included by each path's file only.
 
-#include "kernel_table.h"
+#include "instruction_sets.h"
 #include "stage_rows.h"
 
 namespace quillane {
@@ -11,15 +11,15 @@ namespace {
 constexpr int index(ShownStage shown) { return static_cast<int>(shown); }
 
 template <class L, class Layout, Smoothing Kind>
-constexpr void fillSmoothToDetail(Kernels::SmoothToDetail (&rows)[Kernels::kShownStages]) {
+constexpr void fillSmoothToDetail(RowFunctions::SmoothToDetail (&rows)[RowFunctions::kShownStages]) {
     for (auto& row : rows) row = &smoothToDetailRow<L, Layout, Kind, ShownStage::Output>;
     rows[index(ShownStage::Smoothed)] = &smoothToDetailRow<L, Layout, Kind, ShownStage::Smoothed>;
     rows[index(ShownStage::Detail)] = &smoothToDetailRow<L, Layout, Kind, ShownStage::Detail>;
 }
 
 template <class L, class Layout, class CrossL>
-constexpr Kernels::FrameRows makeFrameRows() {
-    Kernels::FrameRows rows{};
+constexpr RowFunctions::FrameRows makeFrameRows() {
+    RowFunctions::FrameRows rows{};
     rows.loadLuma = &loadLumaRow<L, Layout>;
     rows.refinementLoadsAhead = Layout::kBytesPerSample == 1 || L::kLoadsAheadOfPackedRows;
     fillSmoothToDetail<L, Layout, Smoothing::Binomial>(rows.smoothToDetail[0]);
@@ -35,12 +35,11 @@ constexpr Kernels::FrameRows makeFrameRows() {
 // CrossL: the lanes of the luma cross's smoothing row, where a path runs it
 // faster on other lanes than the rest.
 template <class L, class CrossL = L>
-constexpr Kernels makeKernels(Isa isa) {
-    Kernels kernels{};
-    kernels.isa = isa;
-    kernels.packed = makeFrameRows<L, PackedLuma, CrossL>();
-    kernels.planar = makeFrameRows<L, PlanarLuma, CrossL>();
-    return kernels;
+constexpr RowFunctions makeRowFunctions() {
+    RowFunctions table{};
+    table.packed = makeFrameRows<L, PackedLuma, CrossL>();
+    table.planar = makeFrameRows<L, PlanarLuma, CrossL>();
+    return table;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
 
-// One table of row functions per instruction set, chosen at run time.
+// The row functions of one instruction set, in a table the row pass picks
+// from (instruction_sets.h has one for each).
 
 #include "deep_rows.h"
 #include "fixed_width.h"
 
 namespace quillane {
-
-enum class Isa { Scalar, Sse41, Avx2, Avx512 };
 
 // The stage whose result the frame shows: debug views 1 to 5, then the output.
 enum class ShownStage { Smoothed, Detail, Refined, Cored, Scaled, Output };
@@ -20,7 +19,7 @@ struct LumaAhead {
     int16_t* luma = nullptr;
 };
 
-struct Kernels {
+struct RowFunctions {
     using LoadLuma = void (*)(const uint8_t* frameRow, int16_t* luma, size_t samples);
     using SmoothToDetail = void (*)(const int16_t* up, const int16_t* centre, const int16_t* down,
                                     int16_t* smoothed, int16_t* detail, uint8_t* frameRow, size_t samples);
@@ -47,29 +46,10 @@ struct Kernels {
         DetailToFrame detailToFrame[kShownStages];
     };
 
-    Isa isa;
     FrameRows packed;  // YUY2: the Y bytes at even offsets
     FrameRows planar;  // 8-bit luma planes: one byte per sample
     DeepRows deep;     // luma planes of 9 to 16 bits in 16-bit samples
 };
-static_assert(DeepRows::kShownStages == Kernels::kShownStages);
-
-// "scalar", "sse4.1", "avx2", "avx512"
-const char* isaName(Isa isa);
-
-// Whether this build carries the path and this processor can run it.
-bool isaAvailable(Isa isa);
-Isa bestIsa();
-
-// The table of an available path (falls back to scalar otherwise).
-const Kernels& kernelsFor(Isa isa);
-
-// The tables each build provides.
-const Kernels& scalarKernels();
-#if defined(QUILLANE_X86)
-const Kernels& sse41Kernels();
-const Kernels& avx2Kernels();
-const Kernels& avx512Kernels();
-#endif
+static_assert(DeepRows::kShownStages == RowFunctions::kShownStages);
 
 }  // namespace quillane

@@ -1,6 +1,6 @@
 #include "deep_lanes_sse41.h"
 #include "deep_stage_rows.h"
-#include "make_kernels.h"
+#include "make_row_functions.h"
 #include "lanes_sse41.h"
 #include "lanes_unrolled.h"
 
@@ -18,10 +18,7 @@ using CrossLanes = UnrolledLanes<Sse41Lanes, 3>;
 using CrossLanes = Sse41Lanes;
 #endif
 
-const Kernels& sse41Kernels() {
-    static constexpr Kernels table =
-        withDeepRows<Sse41DeepLanes>(makeKernels<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>(Isa::Sse41));
-    return table;
-}
+constexpr RowFunctions sse41RowFunctions =
+    withDeepRows<Sse41DeepLanes>(makeRowFunctions<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>());
 
 }  // namespace quillane
