@@ -100,8 +100,10 @@ GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame) {
     const std::size_t pixels = picture.pixels.size();
     if (format.layout == LumaLayout::Planar16) {
         const unsigned shift = format.bitDepth - 8;
-        for (std::size_t i = 0; i < pixels; ++i)
-            picture.pixels[i] = static_cast<std::uint8_t>(std::min(255u, (frame[2 * i] | unsigned{frame[2 * i + 1]} << 8) >> shift));
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const unsigned sample = frame[2 * i] | unsigned{frame[2 * i + 1]} << 8;
+            picture.pixels[i] = static_cast<std::uint8_t>(std::min(255u, sample >> shift));
+        }
         return picture;
     }
     const std::size_t step = format.layout == LumaLayout::PackedYuy2 ? 2 : 1;

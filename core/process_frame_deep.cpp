@@ -6,7 +6,7 @@
 #include "process_frame_deep.h"
 
 #include "row_ring.h"
-#include "row_selection.h"
+#include "row_pass_parts.h"
 
 namespace quillane {
 namespace {
@@ -34,27 +34,22 @@ public:
     }
 
 private:
-    const uint8_t* sourceRow(int64_t y) const {
-        return (frame_.readPtr != nullptr ? frame_.readPtr : frame_.writePtr) + static_cast<ptrdiff_t>(y) * frame_.pitch;
-    }
-    uint8_t* frameRow(int64_t y) const { return frame_.writePtr + static_cast<ptrdiff_t>(y) * frame_.pitch; }
-
     void loadLuma(int64_t y) {
-        rows_.loadLuma(sourceRow(y), lumaRows_[y], samples_);
+        rows_.loadLuma(sourceRow(frame_, y), lumaRows_[y], samples_);
         lumaRows_.replicateEnds(y, samples_);
     }
 
     void smoothToDetail(int64_t y) {
         smoothToDetail_(lumaRows_[y - 1], lumaRows_[y], lumaRows_[y + 1], smoothedRows_[y], detailRows_[y],
-                        frameRow(y), samples_, levels_);
+                        frameRow(frame_, y), samples_, levels_);
         detailRows_.replicateEnds(y, samples_);
     }
 
     // Fetches the next row to be loaded into the caches meanwhile.
     void detailToFrame(int64_t y) {
         const int64_t coming = y + 3 < height_ ? y + 3 : height_ - 1;
-        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], lumaRows_[y], frameRow(y),
-                       sourceRow(coming), samples_, levels_);
+        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], lumaRows_[y], frameRow(frame_, y),
+                       sourceRow(frame_, coming), samples_, levels_);
     }
 
     const FrameView& frame_;

@@ -108,9 +108,10 @@ TEST_F(DeepCommand, LumaIsTheReferenceAndEverythingElsePassesThrough) {
     const std::uint32_t width = 37, height = 9;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colourSpace);
-        const bool mono = std::string(c.colourSpace).find("mono") != std::string::npos;
-        const bool c420 = std::string(c.colourSpace).find("420") != std::string::npos;
-        const std::size_t chroma = mono ? 0 : (c420 ? 2 * 19 * 5 : std::string(c.colourSpace).find("422") != std::string::npos ? 2 * 19 * 9 : 2 * 37 * 9);
+        const std::string name = c.colourSpace;
+        auto named = [&](const char* part) { return name.find(part) != std::string::npos; };
+        // Two chroma planes of 19x5 (4:2:0), 19x9 (4:2:2) or 37x9 (4:4:4) samples.
+        const std::size_t chroma = named("mono") ? 0 : named("420") ? 2 * 19 * 5 : named("422") ? 2 * 19 * 9 : 2 * 37 * 9;
         const DeepClip clip = deepClip(c.colourSpace, c.depth, width, height, chroma, 4, c.depth);
         write("in.y4m", clip.bytes);
         char threshold[32];

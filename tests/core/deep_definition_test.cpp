@@ -46,8 +46,9 @@ TEST_P(EightBitProperty, DeepAtEightBitsIsTheEightBitFilterUpToStrength32) {
     int cases = 0, differing = 0;
     for (int round = 0; round < 1080; ++round) {
         const std::uint32_t width = 1 + round % 79, height = 1 + rng() % 6;
-        const FilterSettings s{static_cast<std::int32_t>(rng() % 33), static_cast<std::int32_t>(rng() % 4 ? rng() % 40 : rng() % 513),
-                               round % 3, static_cast<std::int32_t>(round / 3 % 8) - 1};
+        const auto threshold4 = static_cast<std::int32_t>(rng() % 4 ? rng() % 40 : rng() % 513);
+        const FilterSettings s{static_cast<std::int32_t>(rng() % 33), threshold4, round % 3,
+                               static_cast<std::int32_t>(round / 3 % 8) - 1};
         std::vector<std::uint8_t> eightBit(std::size_t{width} * height);
         // Half the frames from the ends of the range only.
         for (auto& b : eightBit) b = static_cast<std::uint8_t>(round % 2 ? rng() : (rng() % 2) * 255);

@@ -44,7 +44,8 @@ std::int64_t trimmedCross(const Signal& s, int x, int y) {
     const std::int64_t five[] = {s.at(x, y), s.near(x - 1, y), s.near(x + 1, y), s.near(x, y - 1), s.near(x, y + 1)};
     std::int64_t sum = 0;
     for (std::int64_t v : five) sum += v;
-    return sum - *std::max_element(std::begin(five), std::end(five)) - *std::min_element(std::begin(five), std::end(five));
+    return sum - *std::max_element(std::begin(five), std::end(five)) -
+           *std::min_element(std::begin(five), std::end(five));
 }
 
 // The nine weights of a 3x3 kernel, each the product of a row and a column weight.
@@ -97,7 +98,8 @@ void filterPlane16(std::uint8_t* plane, std::ptrdiff_t pitch, int width, int hei
     auto sample = [&](int x, int y) { return plane + y * pitch + 2 * x; };
     std::vector<std::int64_t> luma(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) luma[static_cast<std::size_t>(y) * width + x] = sample(x, y)[0] | sample(x, y)[1] << 8;
+        for (int x = 0; x < width; ++x)
+            luma[static_cast<std::size_t>(y) * width + x] = sample(x, y)[0] | sample(x, y)[1] << 8;
     filterLuma(luma, width, height, settings);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
