@@ -82,6 +82,18 @@ TEST_P(DeepMatchesReference, RandomFramesGeometriesDepthsAndSettings) {
     EXPECT_EQ(cases, 79 * 8);
 }
 
+// A stream may hold samples above its depth's top: they are taken as they
+// are (the lanes have room for any 16-bit sample), and the output is still
+// held to the depth's range.
+TEST_P(DeepMatchesReference, SamplesAboveTheDepthAreTakenAsTheyAre) {
+    for (std::uint32_t depth : {9u, 10u, 12u})
+        for (int round = 0; round < 12; ++round) {
+            DeepPlane input(8 + rng() % 64, 1 + rng() % 6, depth, 0, rng() % 64, rng());
+            input.fill([&](std::uint32_t, std::uint32_t) { return static_cast<int>(rng() & 0xFFFF); });
+            expectReference(input, randomSettings(rng));
+        }
+}
+
 // Only the ends of the range drive the detail, the refinement and the
 // scaled correction to their extremes.
 TEST_P(DeepMatchesReference, ExtremesAtEveryDepthTypeViewAndStrength) {
