@@ -27,7 +27,7 @@ public:
     static std::size_t workingBytes(const StreamFormat& format);
 
 private:
-    std::uint32_t width_, height_;
+    std::uint32_t width_, height_, bitDepth_;
     LumaLayout layout_;
     FilterSettings settings_;
     const RowFunctions& rowFunctions_;
