@@ -28,9 +28,9 @@ const std::array<std::string, kSheetTiles - 1> kTileLabels{
 
 // The luma the cleaner gives a copy of the frame under these settings.
 GrayImage cleanedPicture(const StreamFormat& format, const Frame& frame, const FilterSettings& settings,
-                         const RowFunctions& rowFunctions) {
+                         const RowFunctions& rowFunctions, FieldsChoice fields) {
     std::vector<std::uint8_t> copy = frame.bytes;
-    FrameCleaner(format, settings, rowFunctions).clean(copy.data());
+    FrameCleaner(format, settings, rowFunctions, fields).clean(copy.data(), nullptr, frame.frameLine);
     return lumaPicture(format, copy.data());
 }
 

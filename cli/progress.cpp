@@ -38,8 +38,9 @@ double Progress::seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void Progress::frameDone() {
-    ++frames_;
+void Progress::framesDone(std::uint64_t frames, std::uint64_t fieldFrames) {
+    frames_ += frames;
+    fieldFrames_ += fieldFrames;
     if (!live_) return;
     const auto now = std::chrono::steady_clock::now();
     if (shown_ && now - lastShown_ < kRefresh) return;
@@ -91,7 +92,10 @@ void Progress::finish() {
     std::fprintf(stderr, "quillane: %llu frames in %.2f s (%.1f frames/s", static_cast<unsigned long long>(frames_),
                  elapsed, rate);
     printSpeed(rate, frameRate_);
-    std::fputs(")\n", stderr);
+    // Whether interlaced frames were cleaned field by field (--fields).
+    if (fieldFrames_ == 0) std::fputs("), whole frames\n", stderr);
+    else if (fieldFrames_ == frames_) std::fputs("), as fields\n", stderr);
+    else std::fprintf(stderr, "), %llu of them as fields\n", static_cast<unsigned long long>(fieldFrames_));
 }
 
 }  // namespace quillane::cli

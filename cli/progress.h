@@ -24,7 +24,9 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    void frameDone();
+    void frameDone() { framesDone(1, 0); }
+    // `frames` more done, `fieldFrames` of them cleaned as two fields.
+    void framesDone(std::uint64_t frames, std::uint64_t fieldFrames);
     void finish();
 
 private:
@@ -35,7 +37,7 @@ private:
     bool live_, summary_;
     std::optional<std::uint64_t> expected_;
     std::optional<double> frameRate_;
-    std::uint64_t frames_ = 0;
+    std::uint64_t frames_ = 0, fieldFrames_ = 0;
     std::chrono::steady_clock::time_point start_, lastShown_;
     bool shown_ = false;
 };

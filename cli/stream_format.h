@@ -16,6 +16,15 @@ inline constexpr std::uint64_t kMaxFramePixels = std::uint64_t{1} << 28;
 // width x height plane first, chroma planes after it.
 using LumaLayout = FrameLayout;
 
+// How a stream says its frames were scanned (a YUV4MPEG2 header's I tag).
+enum class Interlacing {
+    Unknown,           // no tag, I?, or raw frames
+    Progressive,       // Ip
+    TopFieldFirst,     // It
+    BottomFieldFirst,  // Ib
+    Mixed,             // Im: each frame's own I tag says
+};
+
 // What every frame of a stream looks like.
 struct StreamFormat {
     std::uint32_t width = 0, height = 0;
@@ -24,6 +33,7 @@ struct StreamFormat {
     std::string header;          // bytes that precede the first frame, passed through as they are
     bool framed = false;         // each frame is preceded by a FRAME line
     std::optional<double> frameRate;  // frames per second, when the header gives it
+    Interlacing interlacing = Interlacing::Unknown;
 };
 
 // The leading bytes of a picture that cleaning reads and writes: the luma
