@@ -31,7 +31,7 @@ public:
     static std::size_t workingBytes(const StreamFormat& format);
 
 private:
-    std::uint32_t width_, height_;
+    std::uint32_t width_, height_, bitDepth_;
     LumaLayout layout_;
     Interlacing interlacing_;
     FieldsChoice fields_;

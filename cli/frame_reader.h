@@ -44,7 +44,7 @@ public:
     // holds them when it can (InputFile::view), else reads the picture into
     // `buffer`: where the picture is, or null at the end of the input.
     const std::uint8_t* next(std::string& frameLine, std::uint8_t* buffer) {
-        return next(frameLine, buffer, format_.layout == LumaLayout::Planar);
+        return next(frameLine, buffer, format_.layout != LumaLayout::PackedYuy2);
     }
     // Runs use(), which reads pictures next left in the input where they lie (InputFile::readInPlace).
     template <class Use>

@@ -109,7 +109,8 @@ private:
         const std::span<iovec> pieces = slot.batch.gatherOutput();
         output_.write(pieces.data(), pieces.size());
         slot.batch.release(reader_);
-        progress_.framesDone(slot.batch.size(), slot.batch.fieldFrames());
+        for (std::size_t i = 0; i < slot.batch.size(); ++i) progress_.frameDone();
+        progress_.addFieldFrames(slot.batch.fieldFrames());
     }
 
     FrameReader& reader_;

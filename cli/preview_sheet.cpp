@@ -38,7 +38,10 @@ std::vector<std::string> settingsLines(std::uint64_t frameNumber, const FilterSe
                                        const CropRegion& region, const StreamFormat& format) {
     char thresholdText[32];
     std::snprintf(thresholdText, sizeof thresholdText, "%g", threshold);
-    std::vector<std::string> lines{"FRAME " + std::to_string(frameNumber), "STRENGTH " + std::to_string(settings.strength),
+    // Deeper luma is shown at 8 bits: its top 8, which keep the views' mid-grey at 128.
+    const std::string depth = format.bitDepth > 8 ? " AT " + std::to_string(format.bitDepth) + " BITS" : "";
+    std::vector<std::string> lines{"FRAME " + std::to_string(frameNumber) + depth,
+                                   "STRENGTH " + std::to_string(settings.strength),
                                    std::string("THRESHOLD ") + thresholdText, "TYPE " + std::to_string(settings.type)};
     if (region.width != format.width || region.height != format.height) {
         lines.push_back("CROP " + regionText(region));
@@ -95,18 +98,26 @@ std::uint8_t amplifiedDifference(std::uint8_t input, std::uint8_t output) {
 GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame) {
     GrayImage picture(format.width, format.height, 0);
     const std::size_t pixels = picture.pixels.size();
+    if (format.layout == LumaLayout::Planar16) {
+        const unsigned shift = format.bitDepth - 8;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const unsigned sample = frame[2 * i] | unsigned{frame[2 * i + 1]} << 8;
+            picture.pixels[i] = static_cast<std::uint8_t>(std::min(255u, sample >> shift));
+        }
+        return picture;
+    }
     const std::size_t step = format.layout == LumaLayout::PackedYuy2 ? 2 : 1;
     for (std::size_t i = 0; i < pixels; ++i) picture.pixels[i] = frame[i * step];
     return picture;
 }
 
 PreviewSheet buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                               const FilterSettings& settings, const RowFunctions& rowFunctions, double threshold,
-                               const std::optional<CropRegion>& requested) {
+                               const FilterSettings& settings, const RowFunctions& rowFunctions, FieldsChoice fields,
+                               double threshold, const std::optional<CropRegion>& requested) {
     FilterSettings view = settings;
     auto viewPicture = [&](std::uint32_t debug) {
         view.debug = static_cast<std::int32_t>(debug);
-        return cleanedPicture(format, frame, view, rowFunctions);
+        return cleanedPicture(format, frame, view, rowFunctions, fields);
     };
     // The detail view is kept whole until the region is known.
     const GrayImage detail = viewPicture(kDetailView);
@@ -136,7 +147,8 @@ PreviewSheet buildPreviewSheet(const StreamFormat& format, const Frame& frame, s
     show(kDifferenceTile, difference);
     for (std::uint32_t debug = 1; kFirstViewTile + debug - 1 < kSettingsTile; ++debug)
         show(kFirstViewTile + debug - 1, debug == kDetailView ? cut(detail) : cut(viewPicture(debug)));
-    const std::vector<std::string> lines = settingsLines(frameNumber, settings, threshold, region, format);
+    std::vector<std::string> lines = settingsLines(frameNumber, settings, threshold, region, format);
+    if (cleansAsFields(fields, format.interlacing, frame.frameLine)) lines.push_back("AS TWO FIELDS");
     for (std::uint32_t i = 0; i < lines.size(); ++i) labelAt(kSettingsTile, i, lines[i]);
     return PreviewSheet{std::move(sheet), region};
 }

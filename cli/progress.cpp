@@ -38,9 +38,8 @@ double Progress::seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void Progress::framesDone(std::uint64_t frames, std::uint64_t fieldFrames) {
-    frames_ += frames;
-    fieldFrames_ += fieldFrames;
+void Progress::frameDone() {
+    ++frames_;
     if (!live_) return;
     const auto now = std::chrono::steady_clock::now();
     if (shown_ && now - lastShown_ < kRefresh) return;
@@ -89,13 +88,13 @@ void Progress::finish() {
     if (!summary_) return;
     const double elapsed = seconds();
     const double rate = elapsed > 0 ? frames_ / elapsed : 0.0;
-    std::fprintf(stderr, "quillane: %llu frames in %.2f s (%.1f frames/s", static_cast<unsigned long long>(frames_),
-                 elapsed, rate);
-    printSpeed(rate, frameRate_);
     // Whether interlaced frames were cleaned field by field (--fields).
-    if (fieldFrames_ == 0) std::fputs("), whole frames\n", stderr);
-    else if (fieldFrames_ == frames_) std::fputs("), as fields\n", stderr);
-    else std::fprintf(stderr, "), %llu of them as fields\n", static_cast<unsigned long long>(fieldFrames_));
+    std::string how = "whole frames";
+    if (fieldFrames_ > 0) how = fieldFrames_ == frames_ ? "as fields" : std::to_string(fieldFrames_) + " as fields";
+    std::fprintf(stderr, "quillane: %llu frames in %.2f s, %s (%.1f frames/s", static_cast<unsigned long long>(frames_),
+                 elapsed, how.c_str(), rate);
+    printSpeed(rate, frameRate_);
+    std::fputs(")\n", stderr);
 }
 
 }  // namespace quillane::cli

@@ -24,9 +24,9 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    void frameDone() { framesDone(1, 0); }
-    // `frames` more done, `fieldFrames` of them cleaned as two fields.
-    void framesDone(std::uint64_t frames, std::uint64_t fieldFrames);
+    void frameDone();
+    // Of the frames done, these more were cleaned as two fields, for the summary.
+    void addFieldFrames(std::uint64_t frames) { fieldFrames_ += frames; }
     void finish();
 
 private:

@@ -4,8 +4,11 @@
 
 namespace quillane::cli {
 
+std::size_t bytesPerSample(const StreamFormat& format) { return format.layout == LumaLayout::Planar ? 1 : 2; }
+
 std::size_t cleanedBytes(const StreamFormat& format) {
-    return format.layout == LumaLayout::Planar ? std::size_t{format.width} * format.height : format.frameBytes;
+    return format.layout == LumaLayout::PackedYuy2 ? format.frameBytes
+                                                   : std::size_t{format.width} * format.height * bytesPerSample(format);
 }
 
 std::string frameSizeError(std::uint32_t width, std::uint32_t height) {

@@ -13,7 +13,8 @@ namespace quillane::cli {
 inline constexpr std::uint64_t kMaxFramePixels = std::uint64_t{1} << 28;
 
 // Where a frame keeps its luma: packed YUY2 (2 * width bytes per row), or a
-// width x height plane first, chroma planes after it.
+// width x height plane first, chroma planes after it, of bytes (Planar) or of
+// 16-bit little-endian samples (Planar16).
 using LumaLayout = FrameLayout;
 
 // How a stream says its frames were scanned (a YUV4MPEG2 header's I tag).
@@ -29,12 +30,16 @@ enum class Interlacing {
 struct StreamFormat {
     std::uint32_t width = 0, height = 0;
     LumaLayout layout = LumaLayout::PackedYuy2;
+    std::uint32_t bitDepth = 8;  // of the luma; above 8 only in Planar16
     std::size_t frameBytes = 0;  // picture bytes, without any FRAME line
     std::string header;          // bytes that precede the first frame, passed through as they are
     bool framed = false;         // each frame is preceded by a FRAME line
     std::optional<double> frameRate;  // frames per second, when the header gives it
     Interlacing interlacing = Interlacing::Unknown;
 };
+
+// Bytes a planar sample takes (2 above 8 bits); 2 for packed YUY2's pixel.
+std::size_t bytesPerSample(const StreamFormat& format);
 
 // The leading bytes of a picture that cleaning reads and writes: the luma
 // plane of a planar picture, all of a packed one.

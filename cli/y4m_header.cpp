@@ -61,13 +61,6 @@ std::vector<std::string_view> splitTags(std::string_view text, Where where) {
     return tags;
 }
 
-// Deeper colour spaces spell their bit depth after the layout: 420p10, mono16.
-bool namesBitDepth(std::string_view name) {
-    const std::size_t digits = name.find_last_not_of("0123456789");
-    if (digits == std::string_view::npos || digits + 1 == name.size()) return false;
-    return name[digits] == 'p' || name.substr(0, digits + 1) == "mono";
-}
-
 std::uint32_t parseDimension(std::string_view value, const char* what) {
     std::uint64_t v = 0;
     if (value.empty()) throw RunError{std::string("YUV4MPEG2 header has an empty ") + what};
@@ -81,18 +74,54 @@ std::uint32_t parseDimension(std::string_view value, const char* what) {
     return static_cast<std::uint32_t>(v);
 }
 
-const ColourSpace& findColourSpace(std::string_view name) {
+// A colour space and the bits of its samples.
+struct SampleFormat {
+    const ColourSpace* colour;
+    std::uint32_t bitDepth;
+};
+
+const ColourSpace* layoutNamed(std::string_view name) {
     for (const ColourSpace& c : kColourSpaces)
-        if (c.name == name) return c;
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// Deeper colour spaces spell their bit depth after the layout, as ffmpeg
+// writes them: 420p10, 422p12, 444p16, mono10. Nothing for other names; 0
+// bits for a depth past two digits.
+std::optional<SampleFormat> deepSampleFormat(std::string_view name) {
+    const std::size_t digits = name.find_last_not_of("0123456789") + 1;
+    if (digits == 0 || digits == name.size()) return std::nullopt;
+    std::string_view layout = name.substr(0, digits);
+    if (layout == "420p" || layout == "422p" || layout == "444p")
+        layout.remove_suffix(1);
+    else if (layout != "mono")
+        return std::nullopt;
+    const std::string_view depth = name.substr(digits);
+    std::uint32_t bits = 0;
+    if (depth.size() <= 2)
+        for (const char c : depth) bits = bits * 10 + static_cast<std::uint32_t>(c - '0');
+    return SampleFormat{layoutNamed(layout), bits};
+}
+
+SampleFormat findSampleFormat(std::string_view name) {
+    if (const ColourSpace* colour = layoutNamed(name)) return {colour, 8};
     const std::string shown = "colour space C" + printable(name);
-    if (namesBitDepth(name))
-        throw RunError{shown + " has more than 8 bits, and only 8-bit input is supported: convert with -pix_fmt yuv420p "
-                               "(or yuv422p, yuv444p) " + kConvertHint + ", without -strict -1"};
+    if (const std::optional<SampleFormat> deep = deepSampleFormat(name)) {
+        if (deep->bitDepth >= 8 && deep->bitDepth <= 16) return *deep;
+        throw RunError{shown + " does not have 8 to 16 bits per sample, which the command takes: convert with "
+                               "-pix_fmt yuv420p16le (or yuv422p16le, yuv444p16le, gray16le) " + kConvertHint +
+                       " -strict -1"};
+    }
     if (name == "444alpha")
         throw RunError{shown + " carries an alpha plane, which is not supported: drop the alpha with -pix_fmt yuv444p " +
                        kConvertHint};
-    throw RunError{"unknown " + shown + "; the 8-bit colour spaces are C420jpeg, C420paldv, C420mpeg2, C420, C422, "
-                                        "C444, C411 and Cmono"};
+    if (name.size() > 4 && name.substr(3, 2) == "pf")
+        throw RunError{shown + " holds floating-point samples, which are not supported: convert with -pix_fmt "
+                               "yuv444p16le (or yuv420p16le, yuv422p16le) " + kConvertHint + " -strict -1"};
+    throw RunError{"unknown " + shown + "; the colour spaces are C420jpeg, C420paldv, C420mpeg2, C420, C422, C444, "
+                                        "C411 and Cmono at 8 bits, and C420p, C422p, C444p and Cmono with a depth of "
+                                        "9 to 16 bits (C420p10, Cmono16, ...)"};
 }
 
 // Digits only, at most 12 of them; nothing otherwise.
@@ -127,13 +156,13 @@ StreamFormat parseY4mHeader(const std::string& line) {
     std::optional<std::uint32_t> width, height;
     std::optional<double> frameRate;
     Interlacing interlacing = Interlacing::Unknown;
-    const ColourSpace* colour = &kColourSpaces[3];  // 4:2:0 when the header names none
+    SampleFormat sampleFormat{&kColourSpaces[3], 8};  // 4:2:0 when the header names none
     for (const std::string_view tag : splitTags(text, [] { return std::string("YUV4MPEG2 header"); })) {
         const std::string_view value = tag.substr(1);
         switch (tag[0]) {
             case 'W': width = parseDimension(value, "width"); break;
             case 'H': height = parseDimension(value, "height"); break;
-            case 'C': colour = &findColourSpace(value); break;
+            case 'C': sampleFormat = findSampleFormat(value); break;
             case 'F': frameRate = parseFrameRate(value); break;
             case 'I': interlacing = parseInterlacing(value); break;
             case 'A': case 'X': break;  // passed through
@@ -143,13 +172,15 @@ StreamFormat parseY4mHeader(const std::string& line) {
     if (!width || !height) throw RunError{"YUV4MPEG2 header lacks the width (W) or height (H)"};
     checkFrameSize(*width, *height);
 
+    const ColourSpace& colour = *sampleFormat.colour;
     const std::uint64_t chroma =
-        divideUp(*width, colour->xDivisor) * divideUp(*height, colour->yDivisor) * colour->chromaPlanes;
+        divideUp(*width, colour.xDivisor) * divideUp(*height, colour.yDivisor) * colour.chromaPlanes;
     StreamFormat format;
     format.width = *width;
     format.height = *height;
-    format.layout = LumaLayout::Planar;
-    format.frameBytes = static_cast<std::size_t>(std::uint64_t{*width} * *height + chroma);
+    format.bitDepth = sampleFormat.bitDepth;
+    format.layout = sampleFormat.bitDepth > 8 ? LumaLayout::Planar16 : LumaLayout::Planar;
+    format.frameBytes = static_cast<std::size_t>((std::uint64_t{*width} * *height + chroma) * bytesPerSample(format));
     format.header = line;
     format.framed = true;
     format.frameRate = frameRate;

@@ -11,9 +11,11 @@ inline constexpr std::size_t kY4mSignatureBytes = sizeof kY4mSignature - 1;
 inline constexpr const char kY4mFrameTag[] = "FRAME";
 
 // Parses a complete header line (signature through '\n') into a planar
-// format that keeps the line as its header. Throws RunError naming what is
-// wrong: a missing or zero size, a frame beyond kMaxFramePixels, an unknown
-// or more than 8-bit colour space, an unknown tag.
+// format, of bytes or of 16-bit samples by the colour space's depth, that
+// keeps the line as its header. Throws RunError naming what is wrong: a
+// missing or zero size, a frame beyond kMaxFramePixels, an unknown colour
+// space or one the command does not take (alpha, floating point, a depth
+// outside 8 to 16), an unknown tag.
 StreamFormat parseY4mHeader(const std::string& line);
 
 // Checks the tags of a FRAME line (the whole line, '\n' included); throws

@@ -8,6 +8,7 @@ namespace quillane {
 enum class FrameLayout {
     PackedYuy2,  // Y0 U Y1 V per pixel pair: luma in the even bytes
     Planar,      // an 8-bit luma plane: one byte per sample
+    Planar16,    // a luma plane of 16-bit little-endian samples, bitDepth of them significant
 };
 
 // A writable frame as the core sees it: `height` rows `pitch` bytes apart.
@@ -25,6 +26,9 @@ struct FrameView {
     uint32_t height = 0;
     FrameLayout layout = FrameLayout::PackedYuy2;
     const uint8_t* readPtr = nullptr;
+    // Planar16 only: the luma's bits per sample, 8 to 16. It sets the output's
+    // range, the threshold's scale and the views' mid-grey.
+    uint32_t bitDepth = 8;
 };
 
 }  // namespace quillane

@@ -8,35 +8,29 @@
 
 #include "process_frame.h"
 
+#include "process_frame_deep.h"
 #include "row_ring.h"
+#include "row_pass_parts.h"
 
 namespace quillane {
 namespace {
 
-// The stage the frame shows, as an index of the row tables.
-int shownIndex(int32_t debug) {
-    return debug >= 1 && debug <= 5 ? debug - 1 : static_cast<int>(ShownStage::Output);
-}
-
 // Settings enter the lanes as their low 16 bits.
 int16_t laneValue(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
-// 0 binomial, 1 box, any other type the cross.
-int smoothingIndex(int32_t type) { return type == 0 || type == 1 ? type : 2; }
-
-const uint8_t* sourceRow(const FrameView& frame, int64_t y) {
-    return (frame.readPtr != nullptr ? frame.readPtr : frame.writePtr) + static_cast<ptrdiff_t>(y) * frame.pitch;
-}
 
 // Pixels past the last whole block of eight are not filtered: a frame read
 // from elsewhere takes their luma as it is.
 void copyUnfilteredLuma(const FrameView& frame) {
     if (frame.width % 8 == 0) return;
+    // Bytes a sample takes, and of them the luma's.
     const size_t step = frame.layout == FrameLayout::Planar ? 1 : 2;
+    const size_t lumaBytes = frame.layout == FrameLayout::Planar16 ? 2 : 1;
     for (uint32_t y = 0; y < frame.height; ++y) {
         const uint8_t* from = sourceRow(frame, y);
-        uint8_t* to = frame.writePtr + static_cast<ptrdiff_t>(y) * frame.pitch;
-        for (size_t x = frame.width / 8 * size_t{8}; x < frame.width; ++x) to[x * step] = from[x * step];
+        uint8_t* to = frameRow(frame, y);
+        for (size_t x = frame.width / 8 * size_t{8}; x < frame.width; ++x)
+            for (size_t b = 0; b < lumaBytes; ++b) to[x * step + b] = from[x * step + b];
     }
 }
 
@@ -78,7 +72,7 @@ private:
 
     void smoothToDetail(int64_t y) {
         smoothToDetail_(lumaRows_[y - 1], lumaRows_[y], lumaRows_[y + 1], smoothedRows_[y], detailRows_[y],
-                        frameRow(y), samples_);
+                        frameRow(frame_, y), samples_);
         detailRows_.replicateEnds(y, samples_);
     }
 
@@ -89,12 +83,11 @@ private:
         const bool loads = loadsAhead_ && y + 3 < height_;
         const LumaAhead ahead = loads ? LumaAhead{sourceRow(frame_, y + 3), lumaRows_[y + 3]} : LumaAhead{};
         const int64_t coming = y + (loads ? 4 : 3);
-        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(y), ahead,
-                       sourceRow(frame_, coming < height_ ? coming : height_ - 1), samples_, threshold_, strength_);
+        detailToFrame_(detailRows_[y - 1], detailRows_[y], detailRows_[y + 1], smoothedRows_[y], frameRow(frame_, y),
+                       ahead, sourceRow(frame_, coming < height_ ? coming : height_ - 1), samples_, threshold_,
+                       strength_);
         if (loads) lumaRows_.replicateEnds(y + 3, samples_);
     }
-
-    uint8_t* frameRow(int64_t y) const { return frame_.writePtr + static_cast<ptrdiff_t>(y) * frame_.pitch; }
 
     const FrameView& frame_;
     const RowFunctions::FrameRows& rows_;
@@ -116,7 +109,10 @@ void processFrame(const FrameView& frame, const FilterSettings& settings, const 
     if (frame.readPtr != nullptr && frame.readPtr != frame.writePtr) copyUnfilteredLuma(frame);
     // Without a data block nothing else reaches the frame.
     if (frame.width < 8) return;
-    RowPass(frame, settings, rowFunctions, scratch).run();
+    if (frame.layout != FrameLayout::Planar16) return RowPass(frame, settings, rowFunctions, scratch).run();
+    // Deep rows would overrun scratch made for 16-bit samples.
+    if (scratch.sampleBytes() == RowScratch::kDeepSampleBytes)
+        cleanDeepFrame(frame, settings, rowFunctions.deep, scratch);
 }
 
 }  // namespace quillane

@@ -7,20 +7,20 @@ namespace quillane {
 // Slots rows of one signal used in turn: image row y lives in slot
 // clamp(y) mod Slots, where clamp takes rows above the first and below the
 // last to the edge rows, as the guard rows of a whole plane would hold them.
-template <uint32_t Slots>
+template <uint32_t Slots, class Sample = int16_t>
 class RowRing {
 public:
-    RowRing(int16_t* first, size_t strideSamples, int64_t height)
+    RowRing(Sample* first, size_t strideSamples, int64_t height)
         : first_(first), strideSamples_(strideSamples), height_(height) {}
 
-    int16_t* operator[](int64_t y) const { return first_ + slot(y) * strideSamples_; }
+    Sample* operator[](int64_t y) const { return first_ + slot(y) * strideSamples_; }
 
     // Guard blocks of row y: eight copies of its first sample before the data,
     // eight of its last after it, so that reads one sample beyond an end
     // replicate the edge.
     void replicateEnds(int64_t y, size_t samples) const {
-        int16_t* row = (*this)[y];
-        const int16_t first = row[0], last = row[samples - 1];
+        Sample* row = (*this)[y];
+        const Sample first = row[0], last = row[samples - 1];
         for (ptrdiff_t i = 1; i <= 8; ++i) row[-i] = first;
         for (size_t i = 0; i < 8; ++i) row[samples + i] = last;
     }
@@ -32,7 +32,7 @@ private:
         return static_cast<uint32_t>(edge) % Slots;
     }
 
-    int16_t* first_;
+    Sample* first_;
     size_t strideSamples_;
     int64_t height_;
 };

@@ -11,11 +11,13 @@ namespace quillane {
 // guard block on either side and, past those, room for a whole vector of the
 // widest path (kSlackBytes): loops over scratch rows may read that far before
 // and after the data, and write that far after it, without touching another
-// row's data or guard blocks.
+// row's data or guard blocks. Samples are 16-bit for 8-bit luma and 32-bit
+// (kDeepSampleBytes) for deeper luma, whose detail needs more than 16 bits.
 class RowScratch {
 public:
     static constexpr uint32_t kLumaRows = 3, kSmoothedRows = 2, kDetailRows = 3;
     static constexpr size_t kSlackBytes = 64;
+    static constexpr size_t kDeepSampleBytes = sizeof(int32_t);
 
     RowScratch() = default;
     RowScratch(const RowScratch&) = delete;
@@ -23,25 +25,33 @@ public:
     ~RowScratch() { release(); }
 
     // What create reserves for this width; false when it does not fit in size_t.
-    static bool bytesFor(uint32_t width, size_t& bytes);
+    static bool bytesFor(uint32_t width, size_t& bytes, size_t sampleBytes = sizeof(int16_t));
 
     // False, leaving the scratch empty, when the size does not fit in size_t
     // or the memory cannot be had.
-    bool create(uint32_t width);
+    bool create(uint32_t width, size_t sampleBytes = sizeof(int16_t));
     void release();
 
-    size_t strideSamples() const { return strideSamples_; }
+    size_t sampleBytes() const { return sampleBytes_; }
 
-    int16_t* lumaRows() const { return row(0); }
-    int16_t* smoothedRows() const { return row(kLumaRows); }
-    int16_t* detailRows() const { return row(kLumaRows + kSmoothedRows); }
+    // Sample: int16_t, or int32_t where the scratch was made with kDeepSampleBytes.
+    template <class Sample = int16_t>
+    size_t strideSamples() const { return strideBytes_ / sizeof(Sample); }
+    template <class Sample = int16_t>
+    Sample* lumaRows() const { return row<Sample>(0); }
+    template <class Sample = int16_t>
+    Sample* smoothedRows() const { return row<Sample>(kLumaRows); }
+    template <class Sample = int16_t>
+    Sample* detailRows() const { return row<Sample>(kLumaRows + kSmoothedRows); }
 
 private:
-    int16_t* row(size_t k) const { return firstRow_ + k * strideSamples_; }
+    template <class Sample>
+    Sample* row(size_t k) const { return reinterpret_cast<Sample*>(firstRow_ + k * strideBytes_); }
 
     void* allocation_ = nullptr;
-    int16_t* firstRow_ = nullptr;
-    size_t strideSamples_ = 0;
+    uint8_t* firstRow_ = nullptr;
+    size_t strideBytes_ = 0;
+    size_t sampleBytes_ = 0;
 };
 
 }  // namespace quillane

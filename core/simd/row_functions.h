@@ -3,6 +3,7 @@
 // The row functions of one instruction set, in a table the row pass picks
 // from (instruction_sets.h has one for each).
 
+#include "deep_rows.h"
 #include "fixed_width.h"
 
 namespace quillane {
@@ -47,6 +48,8 @@ struct RowFunctions {
 
     FrameRows packed;  // YUY2: the Y bytes at even offsets
     FrameRows planar;  // 8-bit luma planes: one byte per sample
+    DeepRows deep;     // luma planes of 9 to 16 bits in 16-bit samples
 };
+static_assert(DeepRows::kShownStages == RowFunctions::kShownStages);
 
 }  // namespace quillane

@@ -1,3 +1,5 @@
+#include "deep_lanes_sse41.h"
+#include "deep_stage_rows.h"
 #include "make_row_functions.h"
 #include "lanes_sse41.h"
 #include "lanes_unrolled.h"
@@ -16,6 +18,7 @@ using CrossLanes = UnrolledLanes<Sse41Lanes, 3>;
 using CrossLanes = Sse41Lanes;
 #endif
 
-constexpr RowFunctions sse41RowFunctions = makeRowFunctions<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>();
+constexpr RowFunctions sse41RowFunctions =
+    withDeepRows<Sse41DeepLanes>(makeRowFunctions<UnrolledLanes<Sse41Lanes, 2>, CrossLanes>());
 
 }  // namespace quillane

@@ -132,6 +132,39 @@ TEST_F(PreviewCommand, WorksOnRawInputWithTheDefaultSheetName) {
     expectTilesMatchCleanRuns("preview.png", {32, 12}, "", "in.yuy2", 0, "32x12");
 }
 
+// Tiles of 10-bit frames show each sample's top 8 bits: mid-grey 512 as 128.
+// An interlaced clip's tiles are what the command gives it, field by field;
+// --fields off shows the whole frames instead.
+TEST_F(PreviewCommand, InterlacedFramesShowTheirFieldsCleanedApart) {
+    ASSERT_EQ(run("make_sample 48x20 2 p.y4m && sed '1s/ Ip / It /' p.y4m > in.y4m").status, 0);
+    const std::string settings = "--strength 20 --type 2";
+    ASSERT_EQ(run("quillane preview --quiet in.y4m --frame 1 -o sheet.png " + settings).status, 0);
+    expectTilesMatchCleanRuns("sheet.png", {48, 20}, settings, "in.y4m", 1);
+    ASSERT_EQ(run("quillane preview --quiet in.y4m --frame 1 -o whole.png --fields off " + settings).status, 0);
+    expectTilesMatchCleanRuns("whole.png", {48, 20}, settings + " --fields off", "in.y4m", 1);
+    EXPECT_NE(read("sheet.png"), read("whole.png"));
+}
+
+TEST_F(PreviewCommand, DeepFramesShowTheirTopEightBits) {
+    std::string clip = "YUV4MPEG2 W24 H6 F25:1 Cmono10\n";
+    for (int f = 0; f < 2; ++f) {
+        clip += "FRAME\n";
+        for (int i = 0; i < 24 * 6; ++i) {
+            const int v = i == 0 ? 1023 : (i == 1 ? 512 : (i * 37 + f * 101) % 1024);
+            clip.push_back(static_cast<char>(v & 0xFF));
+            clip.push_back(static_cast<char>(v >> 8));
+        }
+    }
+    write("in.y4m", clip);
+    const std::string settings = "--strength 40 --type 2";
+    ASSERT_EQ(run("quillane preview --quiet in.y4m --frame 1 -o sheet.png " + settings).status, 0);
+    expectTilesMatchCleanRuns("sheet.png", {24, 6}, settings, "in.y4m", 1);
+    const GrayImage input = lumaOfFrame(path("in.y4m"), 1);
+    EXPECT_EQ(input.at(0, 0), 255);
+    EXPECT_EQ(input.at(1, 0), 128);
+    EXPECT_EQ(input.at(2, 0), (2 * 37 + 101) % 1024 / 4);
+}
+
 TEST_F(PreviewCommand, FrameBeyondTheEndLeavesNoSheet) {
     ASSERT_EQ(run("make_sample 16x8 3 in.y4m").status, 0);
     const CommandResult r = run("quillane preview in.y4m --frame 3 -o sheet.png");

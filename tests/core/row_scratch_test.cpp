@@ -14,44 +14,63 @@
 namespace quillane {
 namespace {
 
-std::vector<std::int16_t*> everyRow(const RowScratch& s) {
-    std::vector<std::int16_t*> rows;
-    auto ring = [&](std::int16_t* first, std::uint32_t slots) {
-        for (std::uint32_t k = 0; k < slots; ++k) rows.push_back(first + k * s.strideSamples());
+// Sample: int16_t, or int32_t for scratch made with kDeepSampleBytes.
+template <class Sample>
+std::vector<Sample*> everyRow(const RowScratch& s) {
+    std::vector<Sample*> rows;
+    auto ring = [&](Sample* first, std::uint32_t slots) {
+        for (std::uint32_t k = 0; k < slots; ++k) rows.push_back(first + k * s.strideSamples<Sample>());
     };
-    ring(s.lumaRows(), RowScratch::kLumaRows);
-    ring(s.smoothedRows(), RowScratch::kSmoothedRows);
-    ring(s.detailRows(), RowScratch::kDetailRows);
+    ring(s.lumaRows<Sample>(), RowScratch::kLumaRows);
+    ring(s.smoothedRows<Sample>(), RowScratch::kSmoothedRows);
+    ring(s.detailRows<Sample>(), RowScratch::kDetailRows);
     return rows;
 }
 
-TEST(RowScratch, RowsAreAlignedAndKeepTheirGuardsApart) {
-    constexpr std::ptrdiff_t kSlack = RowScratch::kSlackBytes / 2;  // in samples
+template <class Sample>
+void expectRowsAlignedAndApart() {
+    constexpr std::ptrdiff_t kSlack = RowScratch::kSlackBytes / sizeof(Sample);  // in samples
     for (std::uint32_t width : {0u, 7u, 8u, 9u, 24u, 63u, 64u, 720u, 1921u, 3840u}) {
-        SCOPED_TRACE(width);
+        SCOPED_TRACE(testing::Message() << width << " pixels, samples of " << sizeof(Sample) << " bytes");
         RowScratch scratch;
-        ASSERT_TRUE(scratch.create(width));
+        ASSERT_TRUE(scratch.create(width, sizeof(Sample)));
+        EXPECT_EQ(scratch.sampleBytes(), sizeof(Sample));
         const std::ptrdiff_t samples = width / 8 * 8;
-        const std::vector<std::int16_t*> rows = everyRow(scratch);
+        const std::vector<Sample*> rows = everyRow<Sample>(scratch);
         // Each row with both guard blocks holds its own number; an overlap would overwrite another's.
         for (std::size_t r = 0; r < rows.size(); ++r) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(rows[r]) % 64, 0u) << "row " << r;
-            for (std::ptrdiff_t i = -8; i < samples + 8; ++i) rows[r][i] = static_cast<std::int16_t>(r);
+            for (std::ptrdiff_t i = -8; i < samples + 8; ++i) rows[r][i] = static_cast<Sample>(r);
         }
         // Whole vectors run past a row's data: they write over its right guard
         // block and the room after it, and read the room before the data too
         // (inside the allocation, which the sanitizer build checks).
         volatile int readBack = 0;
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            for (std::ptrdiff_t i = -kSlack; i < samples + kSlack; ++i) readBack = readBack + rows[r][i];
+            for (std::ptrdiff_t i = -kSlack; i < samples + kSlack; ++i) readBack = readBack + static_cast<int>(rows[r][i]);
             for (std::ptrdiff_t i = samples; i < samples + kSlack; ++i) rows[r][i] = -1;
         }
         for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::ptrdiff_t i = -8; i < samples; ++i) ASSERT_EQ(rows[r][i], static_cast<std::int16_t>(r));
+            for (std::ptrdiff_t i = -8; i < samples; ++i) ASSERT_EQ(rows[r][i], static_cast<Sample>(r));
         // What create reserves: each row's data, guard block and room, padded, and the alignment.
         std::size_t bytes = 0;
-        ASSERT_TRUE(RowScratch::bytesFor(width, bytes));
-        EXPECT_LE(bytes, rows.size() * (2 * std::size_t(samples) + 16 + 64 + 63) + 64 + 63);
+        ASSERT_TRUE(RowScratch::bytesFor(width, bytes, sizeof(Sample)));
+        EXPECT_LE(bytes, rows.size() * (sizeof(Sample) * (std::size_t(samples) + 8) + 64 + 63) + 64 + 63);
+    }
+}
+
+TEST(RowScratch, RowsAreAlignedAndKeepTheirGuardsApart) {
+    expectRowsAlignedAndApart<std::int16_t>();
+    expectRowsAlignedAndApart<std::int32_t>();
+}
+
+TEST(RowScratch, OnlySamplesOfTwoOrFourBytes) {
+    RowScratch scratch;
+    std::size_t bytes = 0;
+    for (std::size_t sampleBytes : {0u, 1u, 3u, 8u}) {
+        EXPECT_FALSE(RowScratch::bytesFor(64, bytes, sampleBytes)) << sampleBytes;
+        EXPECT_FALSE(scratch.create(64, sampleBytes)) << sampleBytes;
+        EXPECT_EQ(scratch.lumaRows(), nullptr);
     }
 }
 
@@ -72,6 +91,9 @@ TEST(RowScratch, WidthsWhoseRowsDoNotFitAreRefused) {
     EXPECT_FALSE(RowScratch::bytesFor(std::numeric_limits<std::uint32_t>::max(), bytes));  // 16 * 2^29 bytes a row
     EXPECT_FALSE(scratch.create(std::numeric_limits<std::uint32_t>::max()));
     EXPECT_EQ(scratch.lumaRows(), nullptr);
+    // Deep rows take twice the bytes: 2^28 pixels fit a row of 16-bit samples, not of 32-bit ones.
+    EXPECT_TRUE(RowScratch::bytesFor(std::uint32_t{1} << 26, bytes));
+    EXPECT_FALSE(RowScratch::bytesFor(std::uint32_t{1} << 28, bytes, RowScratch::kDeepSampleBytes));
 }
 
 TEST(RowRing, RowsBeyondTheImageAreTheEdgeRows) {

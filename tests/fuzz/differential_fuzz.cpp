@@ -1,7 +1,8 @@
 // Random geometry, settings and bytes through every available path: all must
 // give the reference filter's bytes, changing nothing but the Y bytes of
 // pixels 0..8n-1, and stay inside the frame, which ends right at a page that
-// may not be touched. The same luma as a planar plane must come out the same.
+// may not be touched. The same luma as a planar plane must come out the same,
+// and as a plane of 16-bit samples of 9 to 16 bits the deep reference's.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "deep_reference.h"
 #include "isa_choice.h"
 #include "process_frame.h"
 #include "reference_filter.h"
@@ -87,6 +89,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::uint8_t expected = x < width ? reference[y * pitch + 2 * x] : static_cast<std::uint8_t>(x);
                 if (plane.data()[y * planarPitch + x] != expected) std::abort();
             }
+    }
+
+    // Two frame bytes a sample, held to a depth the geometry picks.
+    const std::uint32_t depth = 9 + (width + height) % 8;
+    const std::size_t deepPitch = std::size_t{width} * 2 + 2 * (pitch % 5);
+    const std::size_t deepBytes = deepPitch * height;
+    std::vector<std::uint8_t> deepOriginal(deepBytes);
+    for (std::size_t i = 0; i < deepBytes; ++i)
+        deepOriginal[i] = original.empty() ? 0 : original[i % original.size()] ^ static_cast<std::uint8_t>(i / 13);
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) deepOriginal[y * deepPitch + 2 * x + 1] &= (1u << (depth - 8)) - 1;
+    std::vector<std::uint8_t> deepReference = deepOriginal;
+    quillane::deep_reference::filterPlane16(deepReference.data(), static_cast<std::ptrdiff_t>(deepPitch),
+                                            static_cast<int>(width), static_cast<int>(height),
+                                            {settings.strength, settings.threshold4, settings.type, settings.debug,
+                                             static_cast<int>(depth)});
+    RowScratch deepScratch;
+    if (!deepScratch.create(width, RowScratch::kDeepSampleBytes)) std::abort();
+    for (Isa isa : availableIsas()) {
+        GuardedBuffer plane(deepBytes);
+        if (deepBytes) std::memcpy(plane.data(), deepOriginal.data(), deepBytes);
+        FrameView view{plane.data(), static_cast<std::int32_t>(deepPitch), width, height, FrameLayout::Planar16};
+        view.bitDepth = depth;
+        processFrame(view, settings, rowFunctionsFor(isa), deepScratch);
+        if (deepBytes && std::memcmp(deepReference.data(), plane.data(), deepBytes) != 0) std::abort();
     }
     return 0;
 }
