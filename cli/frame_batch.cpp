@@ -48,8 +48,10 @@ void FrameBatch::clean(FrameCleaner& cleaner, const FrameReader& reader) {
     const std::uint8_t* readEnd = nullptr;  // of the pictures cleaned from the input
     for (std::size_t i = 0; i < size_; ++i)
         if (sources_[i] != picture(i)) readEnd = sources_[i] + cleaned_;
+    fieldFrames_ = 0;
     auto cleanAll = [&] {
-        for (std::size_t i = 0; i < size_; ++i) cleaner.clean(picture(i), sources_[i] != picture(i) ? sources_[i] : nullptr);
+        for (std::size_t i = 0; i < size_; ++i)
+            fieldFrames_ += cleaner.clean(picture(i), sources_[i] != picture(i) ? sources_[i] : nullptr, frameLine(i));
     };
     if (readEnd != nullptr)
         reader.readInPlace(readEnd, cleanAll);

@@ -41,6 +41,8 @@ public:
     // Once written: done with what the batch used of the input (FrameReader::release).
     void release(FrameReader& reader) const;
     std::size_t size() const { return size_; }
+    // How many of the frames clean cleaned as two fields.
+    std::size_t fieldFrames() const { return fieldFrames_; }
     // Picture i, read into the batch as far as it is cleaned.
     std::uint8_t* picture(std::size_t i) { return pictures_.get() + i * frameBytes_; }
     const std::uint8_t* picture(std::size_t i) const { return pictures_.get() + i * frameBytes_; }
@@ -52,7 +54,7 @@ public:
 private:
     std::string_view frameLine(std::size_t i) const;
 
-    std::size_t capacity_, frameBytes_, cleaned_, size_ = 0;
+    std::size_t capacity_, frameBytes_, cleaned_, size_ = 0, fieldFrames_ = 0;
     // Not cleared: every byte is written before it is used, and untouched
     // memory costs nothing while the batches in flight are made.
     std::unique_ptr<std::uint8_t[]> pictures_;

@@ -15,21 +15,34 @@ std::size_t scratchSampleBytes(const StreamFormat& format) {
 
 }  // namespace
 
-FrameCleaner::FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions)
+FrameCleaner::FrameCleaner(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions,
+                           FieldsChoice fields)
     : width_(format.width),
       height_(format.height),
       bitDepth_(format.bitDepth),
       layout_(format.layout),
+      interlacing_(format.interlacing),
+      fields_(fields),
       settings_(settings),
       rowFunctions_(rowFunctions) {
     if (!scratch_.create(width_, scratchSampleBytes(format))) throw RunError{"out of memory for the working rows"};
 }
 
-void FrameCleaner::clean(std::uint8_t* frame, const std::uint8_t* source) {
+bool FrameCleaner::clean(std::uint8_t* frame, const std::uint8_t* source, std::string_view frameLine) {
     const std::uint32_t rowBytes = layout_ == LumaLayout::Planar ? width_ : width_ * 2;
-    FrameView view{frame, static_cast<std::int32_t>(rowBytes), width_, height_, layout_, source};
-    view.bitDepth = bitDepth_;
-    processFrame(view, settings_, rowFunctions_, scratch_);
+    const bool fields = cleansAsFields(fields_, interlacing_, frameLine);
+    // As fields, each is a picture of every other row: the first from row 0, the second from row 1.
+    const std::uint32_t pictures = fields ? 2 : 1;
+    for (std::uint32_t field = 0; field < pictures; ++field) {
+        const std::uint32_t rows = fields ? (height_ + 1 - field) / 2 : height_;
+        if (rows == 0) continue;
+        const std::size_t offset = std::size_t{field} * rowBytes;
+        FrameView view{frame + offset, static_cast<std::int32_t>(pictures * rowBytes), width_, rows, layout_,
+                       source != nullptr ? source + offset : nullptr};
+        view.bitDepth = bitDepth_;
+        processFrame(view, settings_, rowFunctions_, scratch_);
+    }
+    return fields;
 }
 
 std::size_t FrameCleaner::workingBytes(const StreamFormat& format) {

@@ -112,6 +112,9 @@ const std::uint8_t* FrameReader::next(std::string& frameLine, std::uint8_t* buff
     if (picture == nullptr) {
         const std::size_t got = input_.read(buffer, format_.frameBytes);
         if (got == 0 && !format_.framed) return nullptr;
+        if (!format_.framed && framesRead_ == 0 && got >= kY4mSignatureBytes &&
+            std::memcmp(buffer, kY4mSignature, kY4mSignatureBytes) == 0)
+            throw RunError{input_.name() + " is a YUV4MPEG2 stream, which gives its own geometry: drop --raw"};
         if (got < format_.frameBytes)
             throw RunError{input_.name() + " ends inside frame " + std::to_string(framesRead_) + " (" +
                            std::to_string(got) + " of " + std::to_string(format_.frameBytes) + " bytes)"};

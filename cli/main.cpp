@@ -37,7 +37,7 @@ void runClean(const Options& o, const FilterSettings& settings, const RowFunctio
         std::fprintf(stderr, "quillane: %s\n", printable(warning).c_str());
     OutputFile output(o.output, o.replacing);
     Progress progress({.quiet = o.quiet, .stats = o.stats}, reader.expectedFrames(), reader.format().frameRate);
-    cleanStream(reader, output, settings, rowFunctions, workerCount(o), progress);
+    cleanStream(reader, output, settings, rowFunctions, o.fields, workerCount(o), progress);
     output.commit();
     progress.finish();
 }

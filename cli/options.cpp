@@ -142,6 +142,16 @@ const std::vector<OptionSpec>& optionTable() {
              if (!parseInt32(v, p.options.debug)) return "--debug takes an integer, not " + inQuotes(v);
              return {};
          }},
+        {"", "--fields", "F", Scope::Both,
+         "auto: clean each field of an interlaced frame (y4m It, Ib, or Im\n"
+         "with the frame's own tag) as a picture of its own; on: every frame,\n"
+         "as raw captures need; off: whole frames, as the plugins (default auto)",
+         [](const std::string& v, Parsing& p) -> std::string {
+             const std::optional<FieldsChoice> choice = parseFieldsChoice(v);
+             if (!choice) return "--fields takes auto, on or off, not " + inQuotes(v);
+             p.options.fields = *choice;
+             return {};
+         }},
         {"", "--isa", "I", Scope::Both, isaNameList() + " or auto (default auto); same output",
          [](const std::string& v, Parsing& p) -> std::string {
              p.options.isa.reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fields.h"
 #include "file_io.h"
 #include "filter_settings.h"
 #include "instruction_sets.h"
@@ -34,6 +35,7 @@ struct Options {
     double threshold = kDefaultThreshold;
     std::int32_t type = kDefaultType;
     std::int32_t debug = kDefaultDebug;
+    FieldsChoice fields = FieldsChoice::Auto;
     std::string preset;  // --preset, whose settings apply where none is given; empty means none
     std::optional<Isa> isa;  // --isa; empty means auto
     std::string input, output;  // the output of preview is the sheet

@@ -23,8 +23,9 @@ std::string mebibytes(std::uint64_t bytes) { return std::to_string((bytes + (1u 
 
 // What one batch in flight holds: its pictures, and the rows that clean them.
 struct BatchSlot {
-    BatchSlot(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions)
-        : batch(format), cleaner(format, settings, rowFunctions) {}
+    BatchSlot(const StreamFormat& format, const FilterSettings& settings, const RowFunctions& rowFunctions,
+              FieldsChoice fields)
+        : batch(format), cleaner(format, settings, rowFunctions, fields) {}
 
     FrameBatch batch;
     FrameCleaner cleaner;
@@ -35,9 +36,15 @@ struct BatchSlot {
 // while batch n is read the one n slots before it is out and its slot free.
 class OrderedCleaning {
 public:
-    OrderedCleaning(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
-                    Progress& progress, std::size_t slots)
-        : reader_(reader), output_(output), settings_(settings), rowFunctions_(rowFunctions), progress_(progress), slots_(slots) {}
+    OrderedCleaning(FrameReader& reader, OutputFile& output, const FilterSettings& settings,
+                    const RowFunctions& rowFunctions, FieldsChoice fields, Progress& progress, std::size_t slots)
+        : reader_(reader),
+          output_(output),
+          settings_(settings),
+          rowFunctions_(rowFunctions),
+          fields_(fields),
+          progress_(progress),
+          slots_(slots) {}
 
     void run() {
         // A slot that cannot be had ends the pass once the batches before it
@@ -82,7 +89,7 @@ private:
         }
         const StreamFormat& format = reader_.format();
         try {
-            slot = std::make_unique<BatchSlot>(format, settings_, rowFunctions_);
+            slot = std::make_unique<BatchSlot>(format, settings_, rowFunctions_, fields_);
         } catch (const std::bad_alloc&) {
         } catch (const RunError&) {
         }
@@ -102,12 +109,14 @@ private:
         output_.write(pieces.data(), pieces.size());
         slot.batch.release(reader_);
         for (std::size_t i = 0; i < slot.batch.size(); ++i) progress_.frameDone();
+        progress_.addFieldFrames(slot.batch.fieldFrames());
     }
 
     FrameReader& reader_;
     OutputFile& output_;
     const FilterSettings& settings_;
     const RowFunctions& rowFunctions_;
+    const FieldsChoice fields_;
     Progress& progress_;
     std::vector<std::unique_ptr<BatchSlot>> slots_;  // made in order, as the first frames for them arrive
     std::size_t made_ = 0;
@@ -141,13 +150,13 @@ bool sparesAffordable(const StreamFormat& format, unsigned workers) {
 }
 
 void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
-                 unsigned threads, Progress& progress) {
+                 FieldsChoice fields, unsigned threads, Progress& progress) {
     output.write(reader.format().header.data(), reader.format().header.size());
     if (reader.atEnd()) return;  // no frame: no worker, nothing to allocate for
     // More workers than processors would only take turns.
     const auto processors = static_cast<unsigned>(std::max(1, tbb::info::default_concurrency()));
     const unsigned workers = affordableWorkers(reader.format(), std::min(threads, processors));
-    OrderedCleaning cleaning(reader, output, settings, rowFunctions, progress,
+    OrderedCleaning cleaning(reader, output, settings, rowFunctions, fields, progress,
                              std::size_t{workers} + (sparesAffordable(reader.format(), workers) ? 1 : 0));
     // The workers end with the run, also on a failure, so that no thread outlives it.
     struct WorkersJoined {

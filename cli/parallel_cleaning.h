@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fields.h"
 #include "file_io.h"
 #include "filter_settings.h"
 #include "frame_reader.h"
@@ -32,6 +33,6 @@ bool sparesAffordable(const StreamFormat& format, unsigned workers);
 // alone, unless there are none. The output is the same for every thread
 // count. Throws RunError; a read failure once the frames before it are out.
 void cleanStream(FrameReader& reader, OutputFile& output, const FilterSettings& settings, const RowFunctions& rowFunctions,
-                 unsigned threads, Progress& progress);
+                 FieldsChoice fields, unsigned threads, Progress& progress);
 
 }  // namespace quillane::cli

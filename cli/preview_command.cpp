@@ -22,7 +22,8 @@ void runPreview(const Options& options, const FilterSettings& settings, const Ro
     Frame frame;
     reader.read(frame);  // restrictTo saw that the frame is there; a truncated one throws here
     const PreviewSheet sheet =
-        buildPreviewSheet(format, frame, options.frame, settings, rowFunctions, options.threshold, requested);
+        buildPreviewSheet(format, frame, options.frame, settings, rowFunctions, options.fields, options.threshold,
+                          requested);
     const std::vector<std::uint8_t> png = encodePng(sheet.image);
     OutputFile output(options.output, options.replacing);
     output.write(png.data(), png.size());

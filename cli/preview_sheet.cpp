@@ -28,9 +28,9 @@ const std::array<std::string, kSheetTiles - 1> kTileLabels{
 
 // The luma the cleaner gives a copy of the frame under these settings.
 GrayImage cleanedPicture(const StreamFormat& format, const Frame& frame, const FilterSettings& settings,
-                         const RowFunctions& rowFunctions) {
+                         const RowFunctions& rowFunctions, FieldsChoice fields) {
     std::vector<std::uint8_t> copy = frame.bytes;
-    FrameCleaner(format, settings, rowFunctions).clean(copy.data());
+    FrameCleaner(format, settings, rowFunctions, fields).clean(copy.data(), nullptr, frame.frameLine);
     return lumaPicture(format, copy.data());
 }
 
@@ -112,12 +112,12 @@ GrayImage lumaPicture(const StreamFormat& format, const std::uint8_t* frame) {
 }
 
 PreviewSheet buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                               const FilterSettings& settings, const RowFunctions& rowFunctions, double threshold,
-                               const std::optional<CropRegion>& requested) {
+                               const FilterSettings& settings, const RowFunctions& rowFunctions, FieldsChoice fields,
+                               double threshold, const std::optional<CropRegion>& requested) {
     FilterSettings view = settings;
     auto viewPicture = [&](std::uint32_t debug) {
         view.debug = static_cast<std::int32_t>(debug);
-        return cleanedPicture(format, frame, view, rowFunctions);
+        return cleanedPicture(format, frame, view, rowFunctions, fields);
     };
     // The detail view is kept whole until the region is known.
     const GrayImage detail = viewPicture(kDetailView);
@@ -147,7 +147,8 @@ PreviewSheet buildPreviewSheet(const StreamFormat& format, const Frame& frame, s
     show(kDifferenceTile, difference);
     for (std::uint32_t debug = 1; kFirstViewTile + debug - 1 < kSettingsTile; ++debug)
         show(kFirstViewTile + debug - 1, debug == kDetailView ? cut(detail) : cut(viewPicture(debug)));
-    const std::vector<std::string> lines = settingsLines(frameNumber, settings, threshold, region, format);
+    std::vector<std::string> lines = settingsLines(frameNumber, settings, threshold, region, format);
+    if (cleansAsFields(fields, format.interlacing, frame.frameLine)) lines.push_back("AS TWO FIELDS");
     for (std::uint32_t i = 0; i < lines.size(); ++i) labelAt(kSettingsTile, i, lines[i]);
     return PreviewSheet{std::move(sheet), region};
 }

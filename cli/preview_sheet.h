@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "fields.h"
 #include "filter_settings.h"
 #include "frame_reader.h"
 #include "gray_image.h"
@@ -68,10 +69,10 @@ struct PreviewSheet {
 // The labelled sheet for `frame` (number `frameNumber`) under the settings,
 // each tile showing `region`, or when it is empty the kDefaultCrop region
 // whose detail (view kDetailView) has the most energy; settings.debug is
-// ignored, and each view is computed on a copy of the whole frame, then cut
-// to the region.
+// ignored, and each view is computed on a copy of the whole frame, as two
+// fields where `fields` says so for this frame, then cut to the region.
 PreviewSheet buildPreviewSheet(const StreamFormat& format, const Frame& frame, std::uint64_t frameNumber,
-                               const FilterSettings& settings, const RowFunctions& rowFunctions, double threshold,
-                               const std::optional<CropRegion>& region);
+                               const FilterSettings& settings, const RowFunctions& rowFunctions, FieldsChoice fields,
+                               double threshold, const std::optional<CropRegion>& region);
 
 }  // namespace quillane::cli

@@ -88,8 +88,11 @@ void Progress::finish() {
     if (!summary_) return;
     const double elapsed = seconds();
     const double rate = elapsed > 0 ? frames_ / elapsed : 0.0;
-    std::fprintf(stderr, "quillane: %llu frames in %.2f s (%.1f frames/s", static_cast<unsigned long long>(frames_),
-                 elapsed, rate);
+    // Whether interlaced frames were cleaned field by field (--fields).
+    std::string how = "whole frames";
+    if (fieldFrames_ > 0) how = fieldFrames_ == frames_ ? "as fields" : std::to_string(fieldFrames_) + " as fields";
+    std::fprintf(stderr, "quillane: %llu frames in %.2f s, %s (%.1f frames/s", static_cast<unsigned long long>(frames_),
+                 elapsed, how.c_str(), rate);
     printSpeed(rate, frameRate_);
     std::fputs(")\n", stderr);
 }

@@ -25,6 +25,8 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     void frameDone();
+    // Of the frames done, these more were cleaned as two fields, for the summary.
+    void addFieldFrames(std::uint64_t frames) { fieldFrames_ += frames; }
     void finish();
 
 private:
@@ -35,7 +37,7 @@ private:
     bool live_, summary_;
     std::optional<std::uint64_t> expected_;
     std::optional<double> frameRate_;
-    std::uint64_t frames_ = 0;
+    std::uint64_t frames_ = 0, fieldFrames_ = 0;
     std::chrono::steady_clock::time_point start_, lastShown_;
     bool shown_ = false;
 };

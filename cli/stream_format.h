@@ -17,6 +17,15 @@ inline constexpr std::uint64_t kMaxFramePixels = std::uint64_t{1} << 28;
 // 16-bit little-endian samples (Planar16).
 using LumaLayout = FrameLayout;
 
+// How a stream says its frames were scanned (a YUV4MPEG2 header's I tag).
+enum class Interlacing {
+    Unknown,           // no tag, I?, or raw frames
+    Progressive,       // Ip
+    TopFieldFirst,     // It
+    BottomFieldFirst,  // Ib
+    Mixed,             // Im: each frame's own I tag says
+};
+
 // What every frame of a stream looks like.
 struct StreamFormat {
     std::uint32_t width = 0, height = 0;
@@ -26,6 +35,7 @@ struct StreamFormat {
     std::string header;          // bytes that precede the first frame, passed through as they are
     bool framed = false;         // each frame is preceded by a FRAME line
     std::optional<double> frameRate;  // frames per second, when the header gives it
+    Interlacing interlacing = Interlacing::Unknown;
 };
 
 // Bytes a planar sample takes (2 above 8 bits); 2 for packed YUY2's pixel.

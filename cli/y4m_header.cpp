@@ -1,5 +1,7 @@
 #include "y4m_header.h"
 
+#include "fields.h"
+
 #include <array>
 #include <cctype>
 #include <optional>
@@ -153,6 +155,7 @@ StreamFormat parseY4mHeader(const std::string& line) {
     text.remove_suffix(1);  // '\n'
     std::optional<std::uint32_t> width, height;
     std::optional<double> frameRate;
+    Interlacing interlacing = Interlacing::Unknown;
     SampleFormat sampleFormat{&kColourSpaces[3], 8};  // 4:2:0 when the header names none
     for (const std::string_view tag : splitTags(text, [] { return std::string("YUV4MPEG2 header"); })) {
         const std::string_view value = tag.substr(1);
@@ -161,7 +164,8 @@ StreamFormat parseY4mHeader(const std::string& line) {
             case 'H': height = parseDimension(value, "height"); break;
             case 'C': sampleFormat = findSampleFormat(value); break;
             case 'F': frameRate = parseFrameRate(value); break;
-            case 'I': case 'A': case 'X': break;  // passed through
+            case 'I': interlacing = parseInterlacing(value); break;
+            case 'A': case 'X': break;  // passed through
             default: throw RunError{"unknown YUV4MPEG2 header tag " + inQuotes(tag)};
         }
     }
@@ -180,6 +184,7 @@ StreamFormat parseY4mHeader(const std::string& line) {
     format.header = line;
     format.framed = true;
     format.frameRate = frameRate;
+    format.interlacing = interlacing;
     return format;
 }
 

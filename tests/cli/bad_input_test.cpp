@@ -48,6 +48,8 @@ const BadInputCase kCases[] = {
     {"garbage for FRAME", "", kHeader + kFrame + "GARBAGE" + std::string(24, 'x'), "expected FRAME at the start of frame 1"},
     {"unknown FRAME tag", "", kHeader + "FRAME Z\n" + std::string(24, 'x'), "unknown FRAME tag 'Z'"},
     {"truncated raw frame", "--raw 4x2 ", std::string(16 + 5, 'x'), "ends inside frame 1 (5 of 16 bytes)"},
+    {"y4m given --raw", "--raw 4x2 ", kHeader + kFrame, "in.y4m is a YUV4MPEG2 stream, which gives its own geometry: drop --raw"},
+    {"y4m given --raw of a larger frame", "--raw 64x64 ", kHeader + kFrame, "is a YUV4MPEG2 stream, which gives its own geometry: drop --raw"},
     {"chunk past the end", "--frames 2:1 ", kHeader + kFrame + kFrame, "has only 2 frames; there is no frame 2"},
     {"chunk past the end of raw", "--raw 4x2 --frames 3:1 ", std::string(16 * 3, 'x'), "has only 3 frames; there is no frame 3"},
     {"truncated frame passed over", "--frames 2:1 ", kHeader + kFrame + "FRAME\n" + std::string(10, 'x'),

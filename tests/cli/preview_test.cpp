@@ -133,6 +133,18 @@ TEST_F(PreviewCommand, WorksOnRawInputWithTheDefaultSheetName) {
 }
 
 // Tiles of 10-bit frames show each sample's top 8 bits: mid-grey 512 as 128.
+// An interlaced clip's tiles are what the command gives it, field by field;
+// --fields off shows the whole frames instead.
+TEST_F(PreviewCommand, InterlacedFramesShowTheirFieldsCleanedApart) {
+    ASSERT_EQ(run("make_sample 48x20 2 p.y4m && sed '1s/ Ip / It /' p.y4m > in.y4m").status, 0);
+    const std::string settings = "--strength 20 --type 2";
+    ASSERT_EQ(run("quillane preview --quiet in.y4m --frame 1 -o sheet.png " + settings).status, 0);
+    expectTilesMatchCleanRuns("sheet.png", {48, 20}, settings, "in.y4m", 1);
+    ASSERT_EQ(run("quillane preview --quiet in.y4m --frame 1 -o whole.png --fields off " + settings).status, 0);
+    expectTilesMatchCleanRuns("whole.png", {48, 20}, settings + " --fields off", "in.y4m", 1);
+    EXPECT_NE(read("sheet.png"), read("whole.png"));
+}
+
 TEST_F(PreviewCommand, DeepFramesShowTheirTopEightBits) {
     std::string clip = "YUV4MPEG2 W24 H6 F25:1 Cmono10\n";
     for (int f = 0; f < 2; ++f) {
