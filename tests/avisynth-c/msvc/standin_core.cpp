@@ -396,7 +396,7 @@ void runRefusals() {
     report(strength.type == 'e' && strcmp(strength.d.string, "QUILLANE:strength must be 0 to 128.") == 0,
            "strength=200, type=7 refused: %s", strength.type == 'e' ? strength.d.string : "(not an error)");
     const AVS_Value format = applyQuillane(newSource(kRgb32), voidValue(), voidValue(), voidValue());
-    const char* wanted = "QUILLANE:the clip is 8-bit packed RGB with alpha, and Quillane takes 8-bit YUV or Y: "
+    const char* wanted = "QUILLANE:the clip is 8-bit packed RGB with alpha, and Quillane takes 8- to 16-bit YUV or Y: "
                          "convert it with ConvertToYV24() first.";
     report(format.type == 'e' && strcmp(format.d.string, wanted) == 0, "RGB32 refused: %s",
            format.type == 'e' ? format.d.string : "(not an error)");
