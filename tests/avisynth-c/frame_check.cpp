@@ -33,8 +33,8 @@ std::vector<std::uint8_t> expectedLuma(const ClipShape& shape, int n, const Filt
     return planar;
 }
 
-std::string where(int plane, int index, int y, int got, int wanted) {
-    return "plane " + std::to_string(plane) + " byte " + std::to_string(index) + " of row " + std::to_string(y) +
+std::string where(int plane, int index, int y, int got, int wanted, const char* unit = "byte") {
+    return "plane " + std::to_string(plane) + " " + unit + " " + std::to_string(index) + " of row " + std::to_string(y) +
            ": " + std::to_string(got) + ", expected " + std::to_string(wanted);
 }
 
@@ -108,7 +108,7 @@ std::string checkPlanarFrame(const AvsApi& api, AVS_ScriptEnvironment* env, cons
                 const int got = sampleAt(data + static_cast<std::ptrdiff_t>(y) * pitch, x, sampleBytes);
                 const int wanted =
                     plane == 0 ? luma[static_cast<size_t>(y) * width + x] : patternSample(n, plane, x, y, bits);
-                if (got != wanted) return where(plane, x, y, got, wanted);
+                if (got != wanted) return where(plane, x, y, got, wanted, "sample");
             }
     }
     return withProperty ? checkProperty(api, env, frame, n) : "";
