@@ -19,7 +19,7 @@ constexpr const char* kMessageNoFrame = "QUILLANE:the input gave no frame.";
 struct CFilter {
     const HostFunctions* host;
     uint32_t width, height;
-    FrameLayout layout;
+    LumaFormat format;
     int plane;
     FilterSettings settings;
     const RowFunctions* rowFunctions;
@@ -69,8 +69,9 @@ AVS_VideoFrame* QUILLANE_AVSC_CC getFrame(AVS_FilterInfo* fi, int n) {
         return nullptr;
     }
     const ScratchPool::Lease lease = filter.scratch.acquire();
-    processFrame(FrameView{data, host.getPitchP(frame, filter.plane), filter.width, filter.height, filter.layout},
-                 filter.settings, *filter.rowFunctions, lease.scratch());
+    FrameView view{data, host.getPitchP(frame, filter.plane), filter.width, filter.height, filter.format.layout};
+    view.bitDepth = filter.format.bitDepth;
+    processFrame(view, filter.settings, *filter.rowFunctions, lease.scratch());
     return frame;
 }
 
@@ -100,11 +101,12 @@ AVS_Value QUILLANE_AVSC_CC createFilter(AVS_ScriptEnvironment* env, AVS_Value ar
     const uint32_t width = static_cast<uint32_t>(vi.width), height = static_cast<uint32_t>(vi.height);
 
     MessageText message;
-    FrameLayout layout = FrameLayout::Planar;
+    LumaFormat format;
     CFilter* filter = nullptr;
-    if (!lumaLayoutOf(vi.pixel_type, layout)) {
+    if (!lumaFormatOf(vi.pixel_type, format)) {
         describeRefusal(vi.pixel_type, message);
-    } else if (!admitsClipSize(width, height) || (filter = new CFilter) == nullptr || !filter->scratch.create(width)) {
+    } else if (!admitsClipSize(width, height) || (filter = new CFilter) == nullptr ||
+               !filter->scratch.create(width, scratchSampleBytes(format.layout))) {
         const uint32_t size[2] = {width, height};
         message.addFormatted(kMessageNoMemory, size, 2);
     } else {
@@ -121,8 +123,8 @@ AVS_Value QUILLANE_AVSC_CC createFilter(AVS_ScriptEnvironment* env, AVS_Value ar
     filter->host = &host;
     filter->width = width;
     filter->height = height;
-    filter->layout = layout;
-    filter->plane = lumaPlaneSelector(layout);
+    filter->format = format;
+    filter->plane = lumaPlaneSelector(format.layout);
     filter->settings = makeFilterSettings(strength, threshold, type, debug);
     filter->rowFunctions = &rowFunctionsFor(bestIsa());
     fi->user_data = filter;

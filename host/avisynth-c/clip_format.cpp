@@ -52,21 +52,20 @@ void addChromaForm(uint32_t type, MessageText& text) {
 
 }  // namespace
 
-bool lumaLayoutOf(int pixelType, FrameLayout& layout) {
+bool lumaFormatOf(int pixelType, LumaFormat& format) {
     const uint32_t type = static_cast<uint32_t>(pixelType);
     if (type == kYuy2) {
-        layout = FrameLayout::PackedYuy2;
+        format = {FrameLayout::PackedYuy2, 8};
         return true;
     }
     const Family family = familyOf(type);
-    if ((family == Family::Yuv || family == Family::Y) && depthOf(type) == 8) {
-        layout = FrameLayout::Planar;
-        return true;
-    }
-    return false;
+    const uint32_t depth = depthOf(type);
+    if ((family != Family::Yuv && family != Family::Y) || depth < 8 || depth > 16) return false;
+    format = {depth == 8 ? FrameLayout::Planar : FrameLayout::Planar16, depth};
+    return true;
 }
 
-int lumaPlaneSelector(FrameLayout layout) { return layout == FrameLayout::Planar ? kPlaneY : kPlaneDefault; }
+int lumaPlaneSelector(FrameLayout layout) { return layout == FrameLayout::PackedYuy2 ? kPlaneDefault : kPlaneY; }
 
 void describeRefusal(int pixelType, MessageText& text) {
     const uint32_t type = static_cast<uint32_t>(pixelType);
@@ -91,7 +90,7 @@ void describeRefusal(int pixelType, MessageText& text) {
         if ((family == Family::PlanarRgb || family == Family::PackedRgb) && (type & kRgbWithAlpha))
             text.add(" with alpha");
     }
-    text.add(", and Quillane takes 8-bit YUV or Y: ");
+    text.add(", and Quillane takes 8- to 16-bit YUV or Y: ");
     if (type == 0) {
         text.add("give it a clip with video.");
         return;
@@ -101,7 +100,8 @@ void describeRefusal(int pixelType, MessageText& text) {
     const bool rgb = family == Family::PlanarRgb || family == Family::PackedRgb;
     const char* steps[3] = {};
     size_t count = 0;
-    if (known && depth != 8) steps[count++] = "ConvertBits(8)";
+    // Float is the one depth refused; 16 bits keeps most of it.
+    if (known && depth == 32) steps[count++] = "ConvertBits(16)";
     if (!known || rgb) steps[count++] = "ConvertToYV24()";
     if (known && family == Family::PackedYuv) steps[count++] = "ConvertToYV16()";
     if (known && (family == Family::Yuva || (family == Family::PlanarRgb && (type & kRgbWithAlpha))))

@@ -2,9 +2,9 @@
 
 namespace quillane {
 
-bool ScratchPool::create(uint32_t width) {
+bool ScratchPool::create(uint32_t width, size_t sampleBytes) {
     for (Set& set : sets_)
-        if (!set.scratch.create(width)) return false;
+        if (!set.scratch.create(width, sampleBytes)) return false;
     return true;
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "fixed_width.h"
+#include "frame_view.h"
 #include "platform_mutex.h"
 #include "row_scratch.h"
 
 namespace quillane {
+
+// The scratch samples a frame of this layout needs: its detail outgrows
+// 16 bits once the luma is deeper than 8.
+constexpr size_t scratchSampleBytes(FrameLayout layout) {
+    return layout == FrameLayout::Planar16 ? RowScratch::kDeepSampleBytes : sizeof(int16_t);
+}
 
 // Scratch for the frames one clip is asked for at once: hosts that run
 // filters on several threads call one clip from all of them. Each set serves
@@ -19,7 +26,9 @@ public:
     ScratchPool& operator=(const ScratchPool&) = delete;
 
     // False when any set cannot be made; the pool is then not to be used.
-    bool create(uint32_t width);
+    // sampleBytes as RowScratch::create takes it: RowScratch::kDeepSampleBytes
+    // for luma deeper than 8 bits.
+    bool create(uint32_t width, size_t sampleBytes = sizeof(int16_t));
 
     // A set held until the lease goes.
     class Lease {

@@ -1,5 +1,6 @@
 #include "luma_cleaner.h"
 
+#include "clip_format.h"
 #include "process_frame.h"
 #include "zeroed_memory.h"
 
@@ -7,7 +8,11 @@ namespace quillane {
 
 LumaCleaner::LumaCleaner(vsapi::Node* input, const vsapi::VideoInfo& info, const FilterSettings& settings,
                          const vsapi::Api& api)
-    : input_(input), info_(info), settings_(settings), rowFunctions_(rowFunctionsFor(bestIsa())), api_(api) {}
+    : input_(input),
+      info_(info),
+      layout_(lumaLayoutOf(info.format)),
+      bitDepth_(static_cast<uint32_t>(info.format.bitsPerSample)),
+      settings_(settings), rowFunctions_(rowFunctionsFor(bestIsa())), api_(api) {}
 
 LumaCleaner::~LumaCleaner() { api_.freeNode(input_); }
 
@@ -50,10 +55,12 @@ vsapi::Frame* LumaCleaner::cleaned(const vsapi::Frame* source, vsapi::Core* core
     uint8_t* to = api_.getWritePtr(frame, 0);
     const ptrdiff_t toStride = api_.getStride(frame, 0);
     const uint32_t width = static_cast<uint32_t>(info_.width), height = static_cast<uint32_t>(info_.height);
-    FrameView view{to, static_cast<int32_t>(toStride), width, height, FrameLayout::Planar, from};
+    FrameView view{to, static_cast<int32_t>(toStride), width, height, layout_, from};
+    view.bitDepth = bitDepth_;
     if (fromStride != toStride) {
         // The core reads at the pitch it writes: bring the luma over first.
-        for (uint32_t y = 0; y < height; ++y) __builtin_memcpy(to + y * toStride, from + y * fromStride, width);
+        const size_t rowBytes = size_t{width} * static_cast<size_t>(info_.format.bytesPerSample);
+        for (uint32_t y = 0; y < height; ++y) __builtin_memcpy(to + y * toStride, from + y * fromStride, rowBytes);
         view.readPtr = nullptr;
     }
     const ScratchPool::Lease lease = scratch_.acquire();

@@ -23,7 +23,9 @@ public:
     static void operator delete(void* object) noexcept;
 
     // False when the scratch for the clip's width cannot be had.
-    bool createScratch() { return scratch_.create(static_cast<uint32_t>(info_.width)); }
+    bool createScratch() {
+        return scratch_.create(static_cast<uint32_t>(info_.width), scratchSampleBytes(layout_));
+    }
 
     // The node the host makes for it; null when the host refused.
     vsapi::Node* makeNode(vsapi::Core* core);
@@ -39,6 +41,8 @@ private:
 
     vsapi::Node* const input_;
     const vsapi::VideoInfo info_;
+    const FrameLayout layout_;
+    const uint32_t bitDepth_;
     const FilterSettings settings_;
     const RowFunctions& rowFunctions_;
     const vsapi::Api& api_;

@@ -18,8 +18,8 @@ constexpr const char* kFunctionName = "Quillane";
 constexpr const char* kArguments = "clip:vnode;strength:int:opt;threshold:float:opt;type:int:opt;debug:int:opt;";
 constexpr const char* kReturns = "clip:vnode;";
 
-// Rows whose stride (the width rounded up to the host's alignment) still
-// fits the core's 32-bit pitch.
+// Rows whose stride (the row's bytes rounded up to the host's alignment)
+// still fits the core's 32-bit pitch.
 constexpr int kWidestRow = INT32_MAX - 256;
 
 int intArgument(const vsapi::Api& api, const vsapi::Map* in, const char* key, int fallback) {
@@ -55,7 +55,8 @@ void create(const vsapi::Map* in, vsapi::Map* out, void*, vsapi::Core* core, con
     LumaCleaner* cleaner = new LumaCleaner(input, info, makeFilterSettings(strength, threshold, type, debug), *api);
     const uint32_t width = static_cast<uint32_t>(info.width), height = static_cast<uint32_t>(info.height);
     if (cleaner == nullptr) api->freeNode(input);
-    if (cleaner == nullptr || info.width > kWidestRow || !admitsClipSize(width, height) || !cleaner->createScratch()) {
+    const int64_t rowBytes = int64_t{info.width} * info.format.bytesPerSample;
+    if (cleaner == nullptr || rowBytes > kWidestRow || !admitsClipSize(width, height) || !cleaner->createScratch()) {
         delete cleaner;
         api->mapSetError(out, refusal.appendFormatted(kMessageNoMemory, width, height).text());
         return;

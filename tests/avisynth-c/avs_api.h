@@ -24,6 +24,7 @@ struct AVS_Map;
     X(releaseClip, avs_release_clip, void, (AVS_Clip*))                                                   \
     X(clipGetError, avs_clip_get_error, const char*, (AVS_Clip*))                                         \
     X(getVideoInfo, avs_get_video_info, const AVS_VideoInfo*, (AVS_Clip*))                                \
+    X(bitsPerComponent, avs_bits_per_component, int, (const AVS_VideoInfo*))                              \
     X(newCFilter, avs_new_c_filter, AVS_Clip*, (AVS_ScriptEnvironment*, AVS_FilterInfo**, AVS_Value child, \
                                                 int store_child))                                         \
     X(getFrame, avs_get_frame, AVS_VideoFrame*, (AVS_Clip*, int n))                                       \

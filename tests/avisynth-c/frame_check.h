@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "filter_settings.h"
 #include "host_session.h"
@@ -18,5 +20,26 @@ struct ClipShape {
 // Returns "" when all match, else the first difference.
 std::string checkFrame(const AvsApi& api, AVS_ScriptEnvironment* env, const AVS_VideoFrame* frame,
                        const ClipShape& shape, int n, const FilterSettings& settings);
+
+}  // namespace quillane::test
+
+namespace quillane::test {
+
+// Luma of `bits` bits, 8 to 16, one value a sample in rows of `width`, as the
+// filter leaves it: through the 8-bit reference or the deep one.
+std::vector<std::uint16_t> cleanedLuma(std::vector<std::uint16_t> luma, int width, int height, int bits,
+                                       const FilterSettings& settings);
+
+// Compares frame n of a planar output of `bits` bits with `luma` (one value
+// a sample), every chroma sample with the source's (patternSample) and, when
+// `withProperty`, the source's frame property. "" when all match, else the
+// first difference.
+std::string checkPlanarFrame(const AvsApi& api, AVS_ScriptEnvironment* env, const AVS_VideoFrame* frame, int width,
+                             int height, int bits, int n, const std::vector<std::uint16_t>& luma, bool withProperty);
+
+// Frame n of a planar clip of `bits` bits against the reference applied to
+// source frame n, as checkFrame does for 8-bit clips.
+std::string checkDeepFrame(const AvsApi& api, AVS_ScriptEnvironment* env, const AVS_VideoFrame* frame, int width,
+                           int height, int bits, int n, const FilterSettings& settings);
 
 }  // namespace quillane::test

@@ -30,14 +30,25 @@ AVS_VideoFrame* sourceFrame(AVS_FilterInfo* fi, int n) {
     }
     AVS_VideoFrame* frame = api.newVideoFrameA(fi->env, &fi->vi, kFrameAlign);
     const bool packed = (fi->vi.pixel_type & (1 << 31)) == 0;
+    const int bits = api.bitsPerComponent(&fi->vi);
     for (int plane = 0; plane < (packed ? 1 : 3); ++plane) {
         const int selector = packed ? avsc::kPlaneDefault : kPlaneSelector[plane];
         uint8_t* data = api.getWritePtrP(frame, selector);
         const int rowBytes = api.getRowSizeP(frame, selector), rows = api.getHeightP(frame, selector);
         const int pitch = api.getPitchP(frame, selector);
         if (data == nullptr || rowBytes <= 0) continue;  // Y8 has no chroma planes
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < rowBytes; ++x) data[static_cast<std::ptrdiff_t>(y) * pitch + x] = patternByte(n, plane, x, y);
+        for (int y = 0; y < rows; ++y) {
+            uint8_t* row = data + static_cast<std::ptrdiff_t>(y) * pitch;
+            if (bits == 8) {
+                for (int x = 0; x < rowBytes; ++x) row[x] = patternByte(n, plane, x, y);
+                continue;
+            }
+            for (int x = 0; x < rowBytes / 2; ++x) {  // little-endian samples
+                const std::uint16_t sample = patternSample(n, plane, x, y, bits);
+                row[2 * x] = static_cast<uint8_t>(sample & 0xFF);
+                row[2 * x + 1] = static_cast<uint8_t>(sample >> 8);
+            }
+        }
     }
     api.propSetInt(fi->env, api.framePropsRw(fi->env, frame), kSourceProperty, n, 0);
     return frame;
@@ -68,6 +79,12 @@ std::uint8_t patternByte(int n, int plane, int index, int y) {
                                 static_cast<std::uint32_t>(y) << 14 ^ static_cast<std::uint32_t>(index));
     if (h % 61 == 0) return h & 64 ? 255 : 0;  // a lone speck
     return static_cast<std::uint8_t>(index * 3 + y * 2 + n * 11 + plane * 50 + static_cast<int>(h % 23));
+}
+
+std::uint16_t patternSample(int n, int plane, int x, int y, int bits) {
+    if (bits <= 8) return patternByte(n, plane, x, y);
+    const std::uint32_t low = patternByte(n, plane + 3, x, y) & ((1u << (bits - 8)) - 1u);
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(patternByte(n, plane, x, y)) << (bits - 8) | low);
 }
 
 AVS_Clip* makePatternSource(HostSession& session, const std::string& pixelType, int width, int height, int frames,

@@ -210,28 +210,28 @@ struct FormatRefusal {
 // with a conversion that, applied, makes the clip acceptable.
 TEST_F(Refusal, EveryOtherFormatNamesItselfAndItsConversion) {
     const FormatRefusal cases[] = {
-        {"YUV420P10", "QUILLANE:the clip is 10-bit YUV 4:2:0, and Quillane takes 8-bit YUV or Y: convert it with "
-                      "ConvertBits(8) first."},
-        {"YUV422P16", "QUILLANE:the clip is 16-bit YUV 4:2:2, and Quillane takes 8-bit YUV or Y: convert it with "
-                      "ConvertBits(8) first."},
-        {"YUV444PS", "QUILLANE:the clip is 32-bit float YUV 4:4:4, and Quillane takes 8-bit YUV or Y: convert it "
-                     "with ConvertBits(8) first."},
-        {"Y12", "QUILLANE:the clip is 12-bit Y, and Quillane takes 8-bit YUV or Y: convert it with ConvertBits(8) "
-                "first."},
-        {"YUVA420", "QUILLANE:the clip is 8-bit YUV 4:2:0 with alpha, and Quillane takes 8-bit YUV or Y: convert it "
-                    "with RemoveAlphaPlane() first."},
-        {"YUVA444P10", "QUILLANE:the clip is 10-bit YUV 4:4:4 with alpha, and Quillane takes 8-bit YUV or Y: "
-                       "convert it with ConvertBits(8).RemoveAlphaPlane() first."},
-        {"RGB24", "QUILLANE:the clip is 8-bit packed RGB, and Quillane takes 8-bit YUV or Y: convert it with "
+        {"YUV444PS", "QUILLANE:the clip is 32-bit float YUV 4:4:4, and Quillane takes 8- to 16-bit YUV or Y: convert "
+                     "it with ConvertBits(16) first."},
+        {"Y32", "QUILLANE:the clip is 32-bit float Y, and Quillane takes 8- to 16-bit YUV or Y: convert it with "
+                "ConvertBits(16) first."},
+        {"YUVA420", "QUILLANE:the clip is 8-bit YUV 4:2:0 with alpha, and Quillane takes 8- to 16-bit YUV or Y: "
+                    "convert it with RemoveAlphaPlane() first."},
+        {"YUVA444P10", "QUILLANE:the clip is 10-bit YUV 4:4:4 with alpha, and Quillane takes 8- to 16-bit YUV or Y: "
+                       "convert it with RemoveAlphaPlane() first."},
+        {"YUVA422PS", "QUILLANE:the clip is 32-bit float YUV 4:2:2 with alpha, and Quillane takes 8- to 16-bit YUV "
+                      "or Y: convert it with ConvertBits(16).RemoveAlphaPlane() first."},
+        {"RGB24", "QUILLANE:the clip is 8-bit packed RGB, and Quillane takes 8- to 16-bit YUV or Y: convert it with "
                   "ConvertToYV24() first."},
-        {"RGB32", "QUILLANE:the clip is 8-bit packed RGB with alpha, and Quillane takes 8-bit YUV or Y: convert it "
-                  "with ConvertToYV24() first."},
-        {"RGB64", "QUILLANE:the clip is 16-bit packed RGB with alpha, and Quillane takes 8-bit YUV or Y: convert it "
-                  "with ConvertBits(8).ConvertToYV24() first."},
-        {"RGBP", "QUILLANE:the clip is 8-bit planar RGB, and Quillane takes 8-bit YUV or Y: convert it with "
+        {"RGB32", "QUILLANE:the clip is 8-bit packed RGB with alpha, and Quillane takes 8- to 16-bit YUV or Y: "
+                  "convert it with ConvertToYV24() first."},
+        {"RGB64", "QUILLANE:the clip is 16-bit packed RGB with alpha, and Quillane takes 8- to 16-bit YUV or Y: "
+                  "convert it with ConvertToYV24() first."},
+        {"RGBP", "QUILLANE:the clip is 8-bit planar RGB, and Quillane takes 8- to 16-bit YUV or Y: convert it with "
                  "ConvertToYV24() first."},
-        {"RGBAP10", "QUILLANE:the clip is 10-bit planar RGB with alpha, and Quillane takes 8-bit YUV or Y: convert "
-                    "it with ConvertBits(8).ConvertToYV24().RemoveAlphaPlane() first."},
+        {"RGBAP10", "QUILLANE:the clip is 10-bit planar RGB with alpha, and Quillane takes 8- to 16-bit YUV or Y: "
+                    "convert it with ConvertToYV24().RemoveAlphaPlane() first."},
+        {"RGBPS", "QUILLANE:the clip is 32-bit float planar RGB, and Quillane takes 8- to 16-bit YUV or Y: convert "
+                  "it with ConvertBits(16).ConvertToYV24() first."},
     };
     for (const FormatRefusal& c : cases) {
         const std::string blank = std::string("BlankClip(length=1, width=64, height=48, pixel_type=\"") + c.pixelType +

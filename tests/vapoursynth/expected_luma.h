@@ -16,4 +16,14 @@ struct Settings {
 // rows of `width` bytes.
 std::vector<std::uint8_t> expectedLuma(int n, int width, int height, const Settings& settings);
 
+// Luma of `bits` bits, 8 to 16, one value a sample in rows of `width`, as
+// the filter leaves it: through the reference at 8 bits, through the deep
+// reference above.
+std::vector<std::uint16_t> cleanedSamples(std::vector<std::uint16_t> luma, int width, int height, int bits,
+                                          const Settings& settings);
+
+// The same at any depth of 8 to 16 bits, one value a sample: through the
+// reference above at 8 bits, through the deep reference above.
+std::vector<std::uint16_t> expectedSamples(int n, int width, int height, int bits, const Settings& settings);
+
 }  // namespace quillane::vstest

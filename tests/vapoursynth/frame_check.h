@@ -15,10 +15,10 @@ namespace quillane::vstest {
 std::vector<Argument> argumentsOf(const Settings& settings);
 
 // Empty when frame n of the filter's output is right: the format and size of
-// the source, the luma as expected, every chroma byte the source's and the
+// the source, the luma as expected (one value a sample, at the clip's depth), every chroma byte the source's and the
 // chroma planes the source frame's own (not copies), the properties kept.
 // Else the first thing found wrong.
 std::string checkFrame(const vsapi::Api& api, const vsapi::Frame* frame, int n, const ClipShape& shape,
-                       const PatternSource& source, const std::vector<std::uint8_t>& luma);
+                       const PatternSource& source, const std::vector<std::uint16_t>& luma);
 
 }  // namespace quillane::vstest

@@ -49,7 +49,8 @@ protected:
             const vsapi::Frame* frame = api().getFrame(n, node, message, sizeof message);
             wrong = frame == nullptr ? std::string("getFrame: ") + message
                                      : checkFrame(api(), frame, n, clip, source,
-                                                  expectedLuma(n, clip.width, clip.height, settings));
+                                                  expectedSamples(n, clip.width, clip.height,
+                                                                  clip.format.bitsPerSample, settings));
             if (!wrong.empty()) wrong = "frame " + std::to_string(n) + ": " + wrong;
             if (frame != nullptr) api().freeFrame(frame);
         }

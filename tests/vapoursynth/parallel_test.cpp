@@ -2,6 +2,7 @@
 // of four threads: every frame comes back right, whatever the order.
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +29,7 @@ struct Request {
     const vsapi::Api* api;
     const ClipShape* clip;
     const PatternSource* source;
-    const std::vector<std::uint8_t>* luma;
+    const std::vector<std::uint16_t>* luma;
 };
 
 void frameDone(void* userData, const vsapi::Frame* frame, int n, vsapi::Node*, const char* error) {
@@ -42,34 +43,40 @@ void frameDone(void* userData, const vsapi::Frame* frame, int n, vsapi::Node*, c
     if (--request.outcome->pending == 0) request.outcome->done.notify_all();
 }
 
+// 8-bit luma and 10-bit luma, whose frames share the pool's deep scratch.
 TEST_F(Parallel, FourThreadsAskingAtOnceGetEveryFrameRight) {
     constexpr int kFrames = 48, kThreads = 4;
     const Settings settings{.strength = 16, .type = 2};
-    const ClipShape clip = shape(vsapi::kYuv, 1, 1, 320, 240, kFrames);
-    PatternSource source(api(), core(), clip);
-    std::string error;
-    vsapi::Node* node = session().quillane(source.node(), argumentsOf(settings), error);
-    ASSERT_NE(node, nullptr) << error;
+    for (const int bits : {8, 10}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const ClipShape clip = shape(vsapi::kYuv, 1, 1, 320, 240, kFrames, bits);
+        PatternSource source(api(), core(), clip);
+        std::string error;
+        vsapi::Node* node = session().quillane(source.node(), argumentsOf(settings), error);
+        ASSERT_NE(node, nullptr) << error;
 
-    std::vector<std::vector<std::uint8_t>> luma;
-    for (int n = 0; n < kFrames; ++n) luma.push_back(expectedLuma(n, clip.width, clip.height, settings));
-    Outcome outcome;
-    outcome.pending = kFrames;
-    std::vector<Request> requests;
-    for (int n = 0; n < kFrames; ++n) requests.push_back({&outcome, &api(), &clip, &source, &luma[n]});
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int n = t; n < kFrames; n += kThreads) api().getFrameAsync(n, node, &frameDone, &requests[n]);
-        });
-    for (std::thread& thread : threads) thread.join();
-    {
-        std::unique_lock<std::mutex> lock(outcome.mutex);
-        ASSERT_TRUE(outcome.done.wait_for(lock, std::chrono::seconds(60), [&] { return outcome.pending == 0; }))
-            << outcome.pending << " frames never came";
+        std::vector<std::vector<std::uint16_t>> luma;
+        for (int n = 0; n < kFrames; ++n) luma.push_back(expectedSamples(n, clip.width, clip.height, bits, settings));
+        Outcome outcome;
+        outcome.pending = kFrames;
+        std::vector<Request> requests;
+        for (int n = 0; n < kFrames; ++n) requests.push_back({&outcome, &api(), &clip, &source, &luma[n]});
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int n = t; n < kFrames; n += kThreads) api().getFrameAsync(n, node, &frameDone, &requests[n]);
+            });
+        for (std::thread& thread : threads) thread.join();
+        {
+            std::unique_lock<std::mutex> lock(outcome.mutex);
+            ASSERT_TRUE(outcome.done.wait_for(lock, std::chrono::seconds(60), [&] { return outcome.pending == 0; }))
+                << outcome.pending << " frames never came";
+        }
+        EXPECT_TRUE(outcome.wrong.empty()) << outcome.wrong.size() << " frames wrong, first " << outcome.wrong.front();
+        std::printf("%d frames of YUV420P%d from %d threads with getFrameAsync: %zu wrong\n", kFrames, bits, kThreads,
+                    outcome.wrong.size());
+        api().freeNode(node);
     }
-    EXPECT_TRUE(outcome.wrong.empty()) << outcome.wrong.size() << " frames wrong, first " << outcome.wrong.front();
-    api().freeNode(node);
 }
 
 }  // namespace

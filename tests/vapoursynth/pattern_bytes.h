@@ -22,4 +22,13 @@ inline uint8_t patternByte(int n, int plane, int x, int y) {
     return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
+// Sample (x, y) of a plane of `bits` bits, 8 to 16: the byte above in the
+// top eight bits, so the picture is the same at every depth, and noise of
+// another plane's bytes in the bits below it.
+inline uint16_t patternSample(int n, int plane, int x, int y, int bits) {
+    if (bits <= 8) return patternByte(n, plane, x, y);
+    const uint32_t low = patternByte(n, plane + 3, x, y) & ((1u << (bits - 8)) - 1u);
+    return static_cast<uint16_t>(static_cast<uint32_t>(patternByte(n, plane, x, y)) << (bits - 8) | low);
+}
+
 }  // namespace quillane::vstest

@@ -40,10 +40,17 @@ const vsapi::Frame* PatternSource::getFrame(int n, int activationReason, void* i
     for (int plane = 0; plane < format.numPlanes; ++plane) {
         std::uint8_t* row = api->getWritePtr(frame, plane);
         const ptrdiff_t stride = api->getStride(frame, plane);
-        const int width = api->getFrameWidth(frame, plane) * format.bytesPerSample;
-        const int height = api->getFrameHeight(frame, plane);
+        const int width = api->getFrameWidth(frame, plane), height = api->getFrameHeight(frame, plane);
         for (int y = 0; y < height; ++y, row += stride)
-            for (int x = 0; x < width; ++x) row[x] = patternByte(n, plane, x, y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint16_t sample = patternSample(n, plane, x, y, format.bitsPerSample);
+                if (format.bytesPerSample == 1) {
+                    row[x] = static_cast<std::uint8_t>(sample);
+                } else {  // little-endian
+                    row[2 * x] = static_cast<std::uint8_t>(sample & 0xFF);
+                    row[2 * x + 1] = static_cast<std::uint8_t>(sample >> 8);
+                }
+            }
     }
     vsapi::Map* properties = api->getFramePropertiesRW(frame);
     api->mapSetInt(properties, kFrameNumberKey, n, vsapi::kReplace);

@@ -1,6 +1,7 @@
 #pragma once
 
-// A source clip made inside the driver: frames of known bytes in any format,
+// A source clip made inside the driver: frames of known samples (patternSample)
+// in any format,
 // each with properties to follow through the filter.
 
 #include <array>
@@ -20,7 +21,7 @@ struct ClipShape {
     int frames = 1;
 };
 
-// The 8-bit format of a family and chroma layout, through the host.
+// The format of a family, chroma layout and depth, through the host.
 vsapi::VideoFormat videoFormat(const vsapi::Api& api, vsapi::Core* core, int family, int subSamplingW = 0,
                                int subSamplingH = 0, int bits = 8, int sampleType = vsapi::kInteger);
 

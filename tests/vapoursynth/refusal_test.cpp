@@ -47,25 +47,34 @@ void PrintTo(const ClipRefusal& c, std::ostream* os) { *os << c.name; }
 
 const ClipRefusal kClipRefusals[] = {
     {"Rgb24", vsapi::kRgb, 0, 0, 8, vsapi::kInteger, 64, 48,
-     "QUILLANE:got RGB24, takes 8-bit GRAY or YUV; "
+     "QUILLANE:got RGB24, takes 8- to 16-bit integer GRAY or YUV; "
      "convert with core.resize.Point(clip, format=vs.YUV444P8, matrix_s=\"709\")."},
+    {"Rgb30", vsapi::kRgb, 0, 0, 10, vsapi::kInteger, 64, 48,
+     "QUILLANE:got RGB30, takes 8- to 16-bit integer GRAY or YUV; "
+     "convert with core.resize.Point(clip, format=vs.YUV444P10, matrix_s=\"709\")."},
     {"RgbFloat", vsapi::kRgb, 0, 0, 32, vsapi::kFloat, 64, 48,
-     "QUILLANE:got RGBS, takes 8-bit GRAY or YUV; "
-     "convert with core.resize.Point(clip, format=vs.YUV444P8, matrix_s=\"709\")."},
-    {"Yuv420Ten", vsapi::kYuv, 1, 1, 10, vsapi::kInteger, 64, 48,
-     "QUILLANE:got YUV420P10, takes 8-bit GRAY or YUV; convert with core.resize.Point(clip, format=vs.YUV420P8)."},
-    {"Yuv422Sixteen", vsapi::kYuv, 1, 0, 16, vsapi::kInteger, 64, 48,
-     "QUILLANE:got YUV422P16, takes 8-bit GRAY or YUV; convert with core.resize.Point(clip, format=vs.YUV422P8)."},
+     "QUILLANE:got RGBS, takes 8- to 16-bit integer GRAY or YUV; "
+     "convert with core.resize.Point(clip, format=vs.YUV444P16, matrix_s=\"709\")."},
     {"Yuv444Float", vsapi::kYuv, 0, 0, 32, vsapi::kFloat, 64, 48,
-     "QUILLANE:got YUV444PS, takes 8-bit GRAY or YUV; convert with core.resize.Point(clip, format=vs.YUV444P8)."},
-    {"Gray16", vsapi::kGray, 0, 0, 16, vsapi::kInteger, 64, 48,
-     "QUILLANE:got Gray16, takes 8-bit GRAY or YUV; convert with core.resize.Point(clip, format=vs.GRAY8)."},
+     "QUILLANE:got YUV444PS, takes 8- to 16-bit integer GRAY or YUV; "
+     "convert with core.resize.Point(clip, format=vs.YUV444P16)."},
+    {"Yuv420HalfFloat", vsapi::kYuv, 1, 1, 16, vsapi::kFloat, 64, 48,
+     "QUILLANE:got YUV420PH, takes 8- to 16-bit integer GRAY or YUV; "
+     "convert with core.resize.Point(clip, format=vs.YUV420P16)."},
+    {"GrayFloat", vsapi::kGray, 0, 0, 32, vsapi::kFloat, 64, 48,
+     "QUILLANE:got GrayS, takes 8- to 16-bit integer GRAY or YUV; "
+     "convert with core.resize.Point(clip, format=vs.GRAY16)."},
+    {"Yuv420TwentyBits", vsapi::kYuv, 1, 1, 20, vsapi::kInteger, 64, 48,
+     "QUILLANE:got YUV420P20, takes 8- to 16-bit integer GRAY or YUV; "
+     "convert with core.resize.Point(clip, format=vs.YUV420P16)."},
     {"VaryingFormat", vsapi::kUndefinedFamily, 0, 0, 0, 0, 64, 48,
-     "QUILLANE:got a clip whose format varies, takes 8-bit GRAY or YUV; "
+     "QUILLANE:got a clip whose format varies, takes 8- to 16-bit integer GRAY or YUV; "
      "convert with core.resize.Point(clip, format=vs.YUV420P8)."},
     {"VaryingSize", vsapi::kYuv, 1, 1, 8, vsapi::kInteger, 0, 0,
      "QUILLANE:got a clip whose size varies, takes one size; convert with core.resize.Point(clip, width=W, height=H)."},
     {"TooLarge", vsapi::kGray, 0, 0, 8, vsapi::kInteger, 1 << 30, 1 << 30,
+     "QUILLANE:not enough memory for a 1073741824x1073741824 clip."},
+    {"TooLargeAtSixteenBits", vsapi::kGray, 0, 0, 16, vsapi::kInteger, 1 << 30, 1 << 30,
      "QUILLANE:not enough memory for a 1073741824x1073741824 clip."},
 };
 

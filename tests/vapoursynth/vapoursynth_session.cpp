@@ -81,10 +81,20 @@ Session::~Session() {
 }
 
 vsapi::Node* Session::quillane(vsapi::Node* clip, const std::vector<Argument>& arguments, std::string& error) const {
+    return call(plugin_, "Quillane", clip, arguments, error);
+}
+
+vsapi::Node* Session::callStd(const char* function, vsapi::Node* clip, const std::vector<Argument>& arguments,
+                              std::string& error) const {
+    return call(api_->getPluginByID("com.vapoursynth.std", core_), function, clip, arguments, error);
+}
+
+vsapi::Node* Session::call(vsapi::Plugin* plugin, const char* function, vsapi::Node* clip,
+                           const std::vector<Argument>& arguments, std::string& error) const {
     vsapi::Map* in = api_->createMap();
     api_->mapSetNode(in, "clip", clip, vsapi::kReplace);
     for (const Argument& argument : arguments) setArgument(*api_, in, argument);
-    vsapi::Map* out = api_->invoke(plugin_, "Quillane", in);
+    vsapi::Map* out = api_->invoke(plugin, function, in);
     vsapi::Node* node = nullptr;
     if (const char* message = api_->mapGetError(out))
         error = message;

@@ -42,8 +42,14 @@ public:
     // core.quillane.Quillane(clip, ...): the node, or null with the host's message in error.
     // The clip's reference stays the caller's.
     vsapi::Node* quillane(vsapi::Node* clip, const std::vector<Argument>& arguments, std::string& error) const;
+    // core.std.FUNCTION(clip, ...), the same way.
+    vsapi::Node* callStd(const char* function, vsapi::Node* clip, const std::vector<Argument>& arguments,
+                         std::string& error) const;
 
 private:
+    vsapi::Node* call(vsapi::Plugin* plugin, const char* function, vsapi::Node* clip,
+                      const std::vector<Argument>& arguments, std::string& error) const;
+
     const vsapi::Api* api_ = nullptr;
     vsapi::Core* core_ = nullptr;
     vsapi::Plugin* plugin_ = nullptr;

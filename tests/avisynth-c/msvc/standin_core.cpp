@@ -60,9 +60,10 @@ int liveClips = 0, liveFrames = 0, freeCalls = 0;
 const char* savedTexts[16];
 int savedCount = 0;
 
-constexpr int kYv12 = static_cast<int>(0xA0000008u), kRgb32 = 0x50000002;
+constexpr int kYv12 = static_cast<int>(0xA0000008u), kYuv420P10 = static_cast<int>(0xA0050008u), kRgb32 = 0x50000002;
 constexpr int kWidth = 70, kHeight = 30;  // the last 6 pixels of a row lie past the last block
 
+// width in bytes: twice the samples for 16-bit ones.
 Frame* newFrame(int width, int height) {
     Frame* f = static_cast<Frame*>(calloc(1, sizeof(Frame)));
     const int chromaWidth = width / 2, chromaHeight = height / 2;
@@ -109,6 +110,14 @@ uint8_t pattern(int plane, int x, int y) {
     return uint8_t(x * 3 + y * 2 + plane * 40 + int(h % 19));
 }
 
+// 1 byte a sample, or 2 for the 10-bit format (little-endian, at most 1023).
+int sampleBytesOf(int pixelType) { return pixelType == kYuv420P10 ? 2 : 1; }
+
+uint8_t sourceByte(int pixelType, int plane, int x, int y) {
+    if (sampleBytesOf(pixelType) == 1 || x % 2 == 0) return pattern(plane, x, y);
+    return pattern(plane, x, y) & 3;  // the high byte of a 10-bit sample
+}
+
 Clip* newSource(int pixelType) {
     Clip* c = static_cast<Clip*>(calloc(1, sizeof(Clip)));
     c->refs = 1;
@@ -118,10 +127,11 @@ Clip* newSource(int pixelType) {
     c->vi.fps_denominator = 1;
     c->vi.num_frames = 1;
     c->vi.pixel_type = pixelType;
-    c->held = newFrame(kWidth, kHeight);
+    c->held = newFrame(kWidth * sampleBytesOf(pixelType), kHeight);
     for (int p = 0; p < 3; ++p)
         for (int y = 0; y < c->held->rows[p]; ++y)
-            for (int x = 0; x < c->held->rowBytes[p]; ++x) c->held->plane[p][y * c->held->pitch[p] + x] = pattern(p, x, y);
+            for (int x = 0; x < c->held->rowBytes[p]; ++x)
+                c->held->plane[p][y * c->held->pitch[p] + x] = sourceByte(pixelType, p, x, y);
     ++liveClips;
     return c;
 }
@@ -332,11 +342,14 @@ bool runEntry(void* plugin) {
     return registration.count == 1;
 }
 
-void runFrame() {
-    Clip* source = newSource(kYv12);
+void runFrame(int pixelType, const char* formatName) {
+    const int freeCallsBefore = freeCalls;
+    const bool deep = sampleBytesOf(pixelType) == 2;
+    Clip* source = newSource(pixelType);
     ++source->refs;  // kept for the comparison
     const AVS_Value made = applyQuillane(source, intValue(16), floatValue(2.5f), intValue(2));
-    report(made.type == 'c', "Quillane(strength=16, threshold=2.5, type=2) on YV12 %dx%d gives a clip", kWidth, kHeight);
+    report(made.type == 'c', "Quillane(strength=16, threshold=2.5, type=2) on %s %dx%d gives a clip", formatName,
+           kWidth, kHeight);
     if (made.type != 'c') {
         if (made.type == 'e') report(false, "error: %s", made.d.string);
         dropClip(source);
@@ -363,10 +376,12 @@ void runFrame() {
         // What the core makes of the source's luma on its portable path.
         Frame* expected = copyFrame(source->held);
         quillane::RowScratch scratch;
-        scratch.create(kWidth);
-        quillane::processFrame(
-            quillane::FrameView{expected->plane[0], expected->pitch[0], kWidth, kHeight, quillane::FrameLayout::Planar},
-            quillane::makeFilterSettings(16, 2.5f, 2, 0), quillane::rowFunctionsFor(quillane::Isa::Scalar), scratch);
+        scratch.create(kWidth, deep ? quillane::RowScratch::kDeepSampleBytes : sizeof(int16_t));
+        quillane::FrameView view{expected->plane[0], expected->pitch[0], kWidth, kHeight,
+                                 deep ? quillane::FrameLayout::Planar16 : quillane::FrameLayout::Planar};
+        view.bitDepth = deep ? 10 : 8;
+        quillane::processFrame(view, quillane::makeFilterSettings(16, 2.5f, 2, 0),
+                               quillane::rowFunctionsFor(quillane::Isa::Scalar), scratch);
         bool lumaSame = true, chromaSame = true, sourceSame = true;
         int changed = 0;
         for (int p = 0; p < 3; ++p)
@@ -375,7 +390,7 @@ void runFrame() {
                     const int at = y * out->pitch[p] + x;
                     if (p == 0 && out->plane[0][at] != expected->plane[0][at]) lumaSame = false;
                     if (p != 0 && out->plane[p][at] != source->held->plane[p][at]) chromaSame = false;
-                    if (source->held->plane[p][at] != (x < source->held->rowBytes[p] ? pattern(p, x, y) : 0))
+                    if (source->held->plane[p][at] != (x < source->held->rowBytes[p] ? sourceByte(pixelType, p, x, y) : 0))
                         sourceSame = false;
                     if (p == 0 && out->plane[0][at] != source->held->plane[0][at]) ++changed;
                 }
@@ -387,7 +402,7 @@ void runFrame() {
     }
     dropFrame(out);
     dropClip(filter);
-    report(freeCalls == 1, "releasing the clip called free_filter once");
+    report(freeCalls == freeCallsBefore + 1, "releasing the clip called free_filter once");
     dropClip(source);
 }
 
@@ -396,7 +411,7 @@ void runRefusals() {
     report(strength.type == 'e' && strcmp(strength.d.string, "QUILLANE:strength must be 0 to 128.") == 0,
            "strength=200, type=7 refused: %s", strength.type == 'e' ? strength.d.string : "(not an error)");
     const AVS_Value format = applyQuillane(newSource(kRgb32), voidValue(), voidValue(), voidValue());
-    const char* wanted = "QUILLANE:the clip is 8-bit packed RGB with alpha, and Quillane takes 8-bit YUV or Y: "
+    const char* wanted = "QUILLANE:the clip is 8-bit packed RGB with alpha, and Quillane takes 8- to 16-bit YUV or Y: "
                          "convert it with ConvertToYV24() first.";
     report(format.type == 'e' && strcmp(format.d.string, wanted) == 0, "RGB32 refused: %s",
            format.type == 'e' ? format.d.string : "(not an error)");
@@ -415,7 +430,8 @@ STANDIN_EXPORT int __cdecl quillane_standin_run(const char* pluginPath) {
     report(plugin != nullptr, "%s loads", pluginPath);
     if (plugin == nullptr) return 1;
     if (runEntry(plugin)) {
-        runFrame();
+        runFrame(kYv12, "YV12");
+        runFrame(kYuv420P10, "YUV420P10");
         runRefusals();
     }
     report(liveClips == 0 && liveFrames == 0, "every clip and frame released (%d clips, %d frames left)", liveClips,
