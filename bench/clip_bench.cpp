@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
+#include "input_file.h"
 #include "filter_settings.h"
 #include "frame_cleaner.h"
 #include "frame_reader.h"

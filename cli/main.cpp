@@ -5,7 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "file_io.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "foreign_formats.h"
 #include "frame_reader.h"
 #include "interrupts.h"

@@ -11,7 +11,7 @@
 
 #include "command_runner.h"
 #include "deep_reference.h"
-#include "file_io.h"
+#include "run_error.h"
 #include "y4m_header.h"
 
 namespace quillane::test {

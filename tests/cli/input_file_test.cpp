@@ -15,7 +15,7 @@
 #include <string>
 
 #include "command_runner.h"
-#include "file_io.h"
+#include "input_file.h"
 #include "frame_reader.h"
 
 namespace quillane::test {

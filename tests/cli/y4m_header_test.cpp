@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "file_io.h"
+#include "run_error.h"
 #include "y4m_header.h"
 
 namespace quillane::cli {

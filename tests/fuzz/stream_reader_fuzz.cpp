@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "file_io.h"
+#include "input_file.h"
 #include "frame_cleaner.h"
 #include "frame_reader.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "detail_region.h"
-#include "file_io.h"
+#include "run_error.h"
 #include "frame_cleaner.h"
 #include "label_font.h"
 

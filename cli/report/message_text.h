@@ -15,4 +15,7 @@ std::string printable(std::string_view text);
 // The text between single quotes, printable.
 std::string inQuotes(std::string_view text);
 
+// "WHAT 'PATH': the system's reason", or "WHAT standard stream: ..." for "-".
+std::string describeFailure(const std::string& path, const char* what, int error);
+
 }  // namespace quillane::cli

@@ -4,7 +4,7 @@
 
 #include <csetjmp>
 
-#include "file_io.h"
+#include "run_error.h"
 
 namespace quillane::cli {
 namespace {

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "file_io.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "frame_reader.h"
 #include "message_text.h"
 #include "png_encoding.h"

@@ -1,6 +1,6 @@
 #include "stream_format.h"
 
-#include "file_io.h"
+#include "run_error.h"
 
 namespace quillane::cli {
 

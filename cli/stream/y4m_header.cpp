@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_io.h"
+#include "run_error.h"
 #include "message_text.h"
 
 namespace quillane::cli {

@@ -1,5 +1,7 @@
 #include "message_text.h"
 
+#include <cstring>
+
 namespace quillane::cli {
 
 std::string printable(std::string_view text) {
@@ -23,6 +25,11 @@ std::string inQuotes(std::string_view text) {
     out += printable(text);
     out += '\'';
     return out;
+}
+
+std::string describeFailure(const std::string& path, const char* what, int error) {
+    return std::string(what) + " " + (path == "-" ? std::string("standard stream") : inQuotes(path)) + ": " +
+           std::strerror(error);
 }
 
 }  // namespace quillane::cli

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fields.h"
-#include "file_io.h"
+#include "output_file.h"
 #include "filter_settings.h"
 #include "instruction_sets.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fields.h"
-#include "file_io.h"
+#include "output_file.h"
 #include "filter_settings.h"
 #include "frame_reader.h"
 #include "instruction_sets.h"

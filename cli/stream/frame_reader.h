@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
+#include "input_file.h"
 #include "stream_format.h"
 
 namespace quillane::cli {

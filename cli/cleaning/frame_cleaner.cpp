@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "file_io.h"
+#include "run_error.h"
 #include "process_frame.h"
 
 namespace quillane::cli {
