@@ -18,7 +18,7 @@ bool isIdentifier(const char* name) {
 // it: the same depth where it is an integer one of 8 to 16 bits, else 16
 // (float); the same chroma layout for GRAY and YUV, 4:4:4 for RGB (which also
 // needs a matrix) and for layouts that have no preset name.
-void appendConversion(const vsapi::VideoFormat& got, const vsapi::Api& api, vsapi::Core* core, RefusalText& refusal) {
+void appendConversion(const vsapi::VideoFormat& got, const vsapi::Api& api, vsapi::Core* core, MessageText& refusal) {
     const bool integerDepth = got.sampleType == vsapi::kInteger && got.bitsPerSample >= 8 && got.bitsPerSample <= 16;
     const int bits = integerDepth ? got.bitsPerSample : 16;
     vsapi::VideoFormat target{};
@@ -35,7 +35,7 @@ void appendConversion(const vsapi::VideoFormat& got, const vsapi::Api& api, vsap
     // Scripts spell the presets in capitals (vs.GRAY16 for the host's Gray16).
     for (char* c = name; *c != '\0'; ++c)
         if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-    refusal.append(name).append(got.colorFamily == vsapi::kRgb ? ", matrix_s=\"709\")." : ").");
+    refusal.add(name).add(got.colorFamily == vsapi::kRgb ? ", matrix_s=\"709\")." : ").");
 }
 
 }  // namespace
@@ -50,21 +50,21 @@ FrameLayout lumaLayoutOf(const vsapi::VideoFormat& format) {
     return format.bytesPerSample == 1 ? FrameLayout::Planar : FrameLayout::Planar16;
 }
 
-bool refuseClip(const vsapi::VideoInfo& info, const vsapi::Api& api, vsapi::Core* core, RefusalText& refusal) {
+bool refuseClip(const vsapi::VideoInfo& info, const vsapi::Api& api, vsapi::Core* core, MessageText& refusal) {
     const vsapi::VideoFormat& format = info.format;
     if (format.colorFamily == vsapi::kUndefinedFamily) {
-        refusal.append("QUILLANE:got a clip whose format varies").append(kTakes).append("YUV420P8).");
+        refusal.add("QUILLANE:got a clip whose format varies").add(kTakes).add("YUV420P8).");
         return true;
     }
     if (!hasIntegerLuma(format)) {
         char name[kFormatNameBytes] = {};
         if (!api.getVideoFormatName(&format, name)) name[0] = '\0';
-        refusal.append("QUILLANE:got ").append(name[0] != '\0' ? name : "an unnamed format").append(kTakes);
+        refusal.add("QUILLANE:got ").add(name[0] != '\0' ? name : "an unnamed format").add(kTakes);
         appendConversion(format, api, core, refusal);
         return true;
     }
     if (info.width <= 0 || info.height <= 0) {
-        refusal.append("QUILLANE:got a clip whose size varies, takes one size; "
+        refusal.add("QUILLANE:got a clip whose size varies, takes one size; "
                        "convert with core.resize.Point(clip, width=W, height=H).");
         return true;
     }

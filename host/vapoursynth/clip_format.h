@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame_view.h"
-#include "refusal_text.h"
+#include "message_text.h"
 #include "vapoursynth_api.h"
 
 namespace quillane {
@@ -17,6 +17,6 @@ FrameLayout lumaLayoutOf(const vsapi::VideoFormat& format);
 // a format or size that varies from frame to frame, or any format but
 // integer GRAY or YUV of 8 to 16 bits. The line names what the clip is and the conversion to use,
 // with the host's names of formats.
-bool refuseClip(const vsapi::VideoInfo& info, const vsapi::Api& api, vsapi::Core* core, RefusalText& refusal);
+bool refuseClip(const vsapi::VideoInfo& info, const vsapi::Api& api, vsapi::Core* core, MessageText& refusal);
 
 }  // namespace quillane

@@ -4,7 +4,7 @@
 #include "luma_cleaner.h"
 #include "module_export.h"
 #include "plugin_contract.h"
-#include "refusal_text.h"
+#include "message_text.h"
 #include "vapoursynth_api.h"
 
 namespace quillane {
@@ -40,7 +40,7 @@ double floatArgument(const vsapi::Api& api, const vsapi::Map* in, const char* ke
 void create(const vsapi::Map* in, vsapi::Map* out, void*, vsapi::Core* core, const vsapi::Api* api) {
     vsapi::Node* input = api->mapGetNode(in, "clip", 0, nullptr);
     const vsapi::VideoInfo info = *api->getVideoInfo(input);
-    RefusalText refusal;
+    MessageText refusal;
     if (refuseClip(info, *api, core, refusal)) {
         api->freeNode(input);
         api->mapSetError(out, refusal.text());
@@ -58,7 +58,8 @@ void create(const vsapi::Map* in, vsapi::Map* out, void*, vsapi::Core* core, con
     const int64_t rowBytes = int64_t{info.width} * info.format.bytesPerSample;
     if (cleaner == nullptr || rowBytes > kWidestRow || !admitsClipSize(width, height) || !cleaner->createScratch()) {
         delete cleaner;
-        api->mapSetError(out, refusal.appendFormatted(kMessageNoMemory, width, height).text());
+        const uint32_t dimensions[] = {width, height};
+        api->mapSetError(out, refusal.addFormatted(kMessageNoMemory, dimensions, 2).text());
         return;
     }
     CpuIdLeaf1 leaf;

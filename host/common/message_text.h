@@ -2,13 +2,14 @@
 
 #include "fixed_width.h"
 
-namespace quillane::avsc {
+namespace quillane {
 
-// A short text built on the stack, without a C library: what the module
-// hands the host is copied out of it. Text beyond the capacity is dropped.
+// A short text built on the stack, without a C library (the Windows modules
+// have none): a refusal or a name to look up is one short line. Text beyond
+// the capacity is dropped.
 class MessageText {
 public:
-    static constexpr size_t kCapacity = 256;
+    static constexpr size_t kCapacity = 320;
 
     MessageText& add(const char* text) {
         while (*text != '\0') put(*text++);
@@ -58,4 +59,4 @@ private:
     size_t length_ = 0;
 };
 
-}  // namespace quillane::avsc
+}  // namespace quillane
