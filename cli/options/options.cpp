@@ -29,7 +29,7 @@ using ApplyOption = std::string (*)(const std::string& value, Parsing& p);
 
 // Everything about one option: parsing, --help (hence the man page and the
 // completion, both made from --help) come from this one entry.
-struct OptionSpec {
+struct OptionEntry {
     std::string_view shortName;  // "-h", or empty
     std::string_view name;       // "--help"; a short option alone has only a name
     std::string_view valueName;  // empty for a flag
@@ -102,8 +102,8 @@ std::string takeSetting(std::int32_t& field, RefusedSetting setting, std::string
     return {};
 }
 
-const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& optionTable() {
+    static const std::vector<OptionEntry> table = {
         {"", "--raw", "WxH", Scope::Both, "input is packed YUY2 of this geometry (even width)",
          [](const std::string& v, Parsing& p) -> std::string {
              std::uint32_t w = 0, h = 0;
@@ -243,9 +243,9 @@ const std::vector<OptionSpec>& optionTable() {
     return table;
 }
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : optionTable())
-        if (spec.name == name || (!spec.shortName.empty() && spec.shortName == name)) return &spec;
+const OptionEntry* findOption(std::string_view name) {
+    for (const OptionEntry& entry : optionTable())
+        if (entry.name == name || (!entry.shortName.empty() && entry.shortName == name)) return &entry;
     return nullptr;
 }
 
@@ -260,14 +260,14 @@ std::string settingsRefusal(const Parsing& p) {
 }
 
 // "  --name VALUE" and the help, from the help column on.
-std::string optionHelp(const OptionSpec& spec) {
+std::string optionHelp(const OptionEntry& entry) {
     constexpr std::size_t kHelpColumn = 21;
     std::string line = "  ";
-    if (!spec.shortName.empty()) line.append(spec.shortName).append(", ");
-    line.append(spec.name);
-    if (!spec.valueName.empty()) line.append(" ").append(spec.valueName);
+    if (!entry.shortName.empty()) line.append(entry.shortName).append(", ");
+    line.append(entry.name);
+    if (!entry.valueName.empty()) line.append(" ").append(entry.valueName);
     line.append(line.size() + 1 < kHelpColumn ? kHelpColumn - line.size() : 1, ' ');
-    for (char c : spec.help) {
+    for (char c : entry.help) {
         line += c;
         if (c == '\n') line.append(kHelpColumn, ' ');
     }
@@ -316,12 +316,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         // --name=value as well as --name value
         const auto equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
         const std::string name = a.substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr) return fail("unknown option " + name);
-        if (spec->scope == Scope::CleanOnly && preview) return fail(name + " does not apply to preview");
-        if (spec->scope == Scope::PreviewOnly && !preview) return fail(name + " applies only to preview");
+        const OptionEntry* entry = findOption(name);
+        if (entry == nullptr) return fail("unknown option " + name);
+        if (entry->scope == Scope::CleanOnly && preview) return fail(name + " does not apply to preview");
+        if (entry->scope == Scope::PreviewOnly && !preview) return fail(name + " applies only to preview");
         std::string value;
-        if (spec->valueName.empty()) {
+        if (entry->valueName.empty()) {
             if (equals != std::string::npos) return fail(name + " takes no value");
         } else if (equals != std::string::npos) {
             value = a.substr(equals + 1);
@@ -330,7 +330,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else {
             return fail("option " + name + " needs a value");
         }
-        if (std::string error = spec->apply(value, p); !error.empty()) return fail(error);
+        if (std::string error = entry->apply(value, p); !error.empty()) return fail(error);
     }
     if (o.help || o.version) return ParseResult{o, {}};
     // A setting given by name wins over the preset, before or after it.
@@ -370,7 +370,7 @@ std::string usageText() {
         "amplified and debug views 1 to 5 of one frame, labelled, for tuning the settings.\n"
         "\n"
         "Options:\n";
-    for (const OptionSpec& spec : optionTable()) text += optionHelp(spec);
+    for (const OptionEntry& entry : optionTable()) text += optionHelp(entry);
     return text +
            "Options also take the form --name=value; -- ends the options.\n"
            "\n"
