@@ -62,22 +62,12 @@ INSTANTIATE_TEST_SUITE_P(RealHost, DeepFormat, ::testing::ValuesIn(kDeepFormats)
                                     std::to_string(info.param.height);
                          });
 
-struct DeepSetting {
-    const char* name;
-    const char* arguments;
-    int strength;
-    float threshold;
-    int type, debug;
-};
-
-void PrintTo(const DeepSetting& c, std::ostream* out) { *out << c.arguments; }
-
-class DeepSettingCase : public RealHost, public ::testing::TestWithParam<DeepSetting> {
+class DeepSettingCase : public RealHost, public ::testing::TestWithParam<SettingsCase> {
 protected:
     void SetUp() override { startHost(); }
 };
 
-const DeepSetting kDeepSettings[] = {
+const SettingsCase kDeepSettings[] = {
     {"strength0", "strength=0", 0, 1.0f, 0, 0},        {"strength128", "strength=128", 128, 1.0f, 0, 0},
     {"threshold0", "threshold=0.0", 11, 0.0f, 0, 0},   {"threshold0_3", "threshold=0.3", 11, 0.3f, 0, 0},
     {"threshold128", "threshold=128", 11, 128.0f, 0, 0}, {"type1", "type=1", 11, 1.0f, 1, 0},
@@ -88,7 +78,7 @@ const DeepSetting kDeepSettings[] = {
 
 // Each at 10 and at 16 bits.
 TEST_P(DeepSettingCase, GivesTheDeepReference) {
-    const DeepSetting& s = GetParam();
+    const SettingsCase& s = GetParam();
     for (const DeepCase& c : {DeepCase{"YUV420P10", 10, 70, 30}, DeepCase{"Y16", 16, 37, 29}}) {
         std::string error;
         ClipRef clip(api(), filtered(c.pixelType, c.width, c.height, 2,

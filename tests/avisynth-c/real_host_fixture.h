@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "filter_settings.h"
@@ -31,5 +32,16 @@ protected:
 private:
     static std::unique_ptr<HostSession> session_;
 };
+
+// A script call's settings and what the filter makes of them.
+struct SettingsCase {
+    const char* name;
+    const char* arguments;
+    int strength;
+    float threshold;
+    int type, debug;
+};
+
+inline void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.arguments; }
 
 }  // namespace quillane::test

@@ -69,16 +69,6 @@ TEST_P(AcceptedFormat, FramesPulledOneByOneMatchTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(RealHost, AcceptedFormat, ::testing::ValuesIn(kFormats), formatName);
 
-struct SettingsCase {
-    const char* name;
-    const char* arguments;
-    int strength;
-    float threshold;
-    int type, debug;
-};
-
-void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.arguments; }
-
 class Setting : public RealHost, public ::testing::TestWithParam<SettingsCase> {
 protected:
     void SetUp() override { startHost(); }
