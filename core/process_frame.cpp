@@ -54,15 +54,9 @@ public:
     // Rows from 3 on are loaded a step early, by the refinement of the row
     // three above, where the frame shows a stage that refines and the path
     // loads ahead.
-    void run() {
-        for (int64_t t = 0; t < height_ + 2; ++t) {
-            if (t < height_ && !(loadsAhead_ && t >= 3)) loadLuma(t);
-            if (t >= 1 && t - 1 < height_) smoothToDetail(t - 1);
-            if (detailToFrame_ && t >= 2) detailToFrame(t - 2);
-        }
-    }
+    void run() { walkRows(*this, height_, detailToFrame_ != nullptr, loadsAhead_); }
 
-private:
+    // The steps walkRows takes.
     // Only the luma and the detail are read one sample beyond a row's ends,
     // so only their rows get guard blocks.
     void loadLuma(int64_t y) {
@@ -89,6 +83,7 @@ private:
         if (loads) lumaRows_.replicateEnds(y + 3, samples_);
     }
 
+private:
     const FrameView& frame_;
     const RowFunctions::FrameRows& rows_;
     const RowFunctions::SmoothToDetail smoothToDetail_;

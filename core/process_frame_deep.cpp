@@ -1,7 +1,5 @@
-// The order of the 8-bit row pass (process_frame.cpp), without its loading
-// ahead: row t is loaded at step t, smoothed and differenced at step t + 1
-// and refined to the frame at step t + 2, when its luma is still in the
-// ring (rows t + 1 and t + 2 took the other two slots).
+// The row pass of deeper luma: the 8-bit pass's order (walkRows), without
+// its loading ahead.
 
 #include "process_frame_deep.h"
 
@@ -25,15 +23,9 @@ public:
           smoothedRows_(scratch.smoothedRows<int32_t>(), scratch.strideSamples<int32_t>(), height_),
           detailRows_(scratch.detailRows<int32_t>(), scratch.strideSamples<int32_t>(), height_) {}
 
-    void run() {
-        for (int64_t t = 0; t < height_ + 2; ++t) {
-            if (t < height_) loadLuma(t);
-            if (t >= 1 && t - 1 < height_) smoothToDetail(t - 1);
-            if (detailToFrame_ && t >= 2) detailToFrame(t - 2);
-        }
-    }
+    void run() { walkRows(*this, height_, detailToFrame_ != nullptr, false); }
 
-private:
+    // The steps walkRows takes.
     void loadLuma(int64_t y) {
         rows_.loadLuma(sourceRow(frame_, y), lumaRows_[y], samples_);
         lumaRows_.replicateEnds(y, samples_);
@@ -52,6 +44,7 @@ private:
                        sourceRow(frame_, coming), samples_, levels_);
     }
 
+private:
     const FrameView& frame_;
     const DeepRows& rows_;
     const DeepRows::SmoothToDetail smoothToDetail_;

@@ -24,4 +24,18 @@ inline uint8_t* frameRow(const FrameView& frame, int64_t y) {
     return frame.writePtr + static_cast<ptrdiff_t>(y) * frame.pitch;
 }
 
+// The order every row pass walks a frame in: row t is loaded at step t,
+// smoothed and differenced at step t + 1 and refined into the frame at step
+// t + 2, when the rows around it are ready and its luma is still in the ring.
+// A pass that loads ahead has its refinement of row t load row t + 3, so it
+// loads only the first three rows itself.
+template <class Pass>
+void walkRows(Pass& pass, int64_t height, bool refines, bool loadsAhead) {
+    for (int64_t t = 0; t < height + 2; ++t) {
+        if (t < height && !(loadsAhead && t >= 3)) pass.loadLuma(t);
+        if (t >= 1 && t - 1 < height) pass.smoothToDetail(t - 1);
+        if (refines && t >= 2) pass.detailToFrame(t - 2);
+    }
+}
+
 }  // namespace quillane
