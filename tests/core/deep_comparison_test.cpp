@@ -10,6 +10,7 @@
 
 #include "deep_plane.h"
 #include "filter_harness.h"
+#include "random_settings.h"
 
 namespace quillane {
 namespace {
@@ -30,17 +31,6 @@ std::string describe(const DeepPlane& p, const FilterSettings& s) {
     return std::to_string(p.width()) + "x" + std::to_string(p.height()) + " depth " + std::to_string(p.depth()) +
            " pitch " + std::to_string(p.pitch()) + " strength " + std::to_string(s.strength) + " threshold4 " +
            std::to_string(s.threshold4) + " type " + std::to_string(s.type) + " debug " + std::to_string(s.debug);
-}
-
-FilterSettings randomSettings(std::mt19937& rng) {
-    static const std::int32_t strengths[] = {0, 1, 8, 11, 32, 33, 64, 127, 128};
-    static const std::int32_t thresholds[] = {0, 1, 3, 4, 101, 102, 511, 512};
-    FilterSettings s;
-    s.strength = rng() % 2 ? strengths[rng() % std::size(strengths)] : static_cast<std::int32_t>(rng() % 129);
-    s.threshold4 = rng() % 2 ? thresholds[rng() % std::size(thresholds)] : static_cast<std::int32_t>(rng() % 513);
-    s.type = static_cast<std::int32_t>(rng() % 3);
-    s.debug = static_cast<std::int32_t>(rng() % 8) - 1;  // -1..6
-    return s;
 }
 
 class DeepMatchesReference : public test::PathTest {
@@ -76,7 +66,7 @@ TEST_P(DeepMatchesReference, RandomFramesGeometriesDepthsAndSettings) {
             const std::size_t pitch = width * 2 + (rng() % 3 == 0 ? 0 : 2 * (rng() % 12));
             DeepPlane input(width, height, depth, pitch, rng() % 64, rng());
             input.fillRandom(rng);
-            expectReference(input, randomSettings(rng));
+            expectReference(input, test::randomSettings(rng));
             ++cases;
         }
     EXPECT_EQ(cases, 79 * 8);
@@ -90,7 +80,7 @@ TEST_P(DeepMatchesReference, SamplesAboveTheDepthAreTakenAsTheyAre) {
         for (int round = 0; round < 12; ++round) {
             DeepPlane input(8 + rng() % 64, 1 + rng() % 6, depth, 0, rng() % 64, rng());
             input.fill([&](std::uint32_t, std::uint32_t) { return static_cast<int>(rng() & 0xFFFF); });
-            expectReference(input, randomSettings(rng));
+            expectReference(input, test::randomSettings(rng));
         }
 }
 
@@ -117,7 +107,7 @@ TEST_P(DeepMatchesReference, ExtremesAtEveryDepthTypeViewAndStrength) {
 TEST_P(DeepMatchesReference, SameBytesAsThePortablePathOnWideFrames) {
     for (std::uint32_t width : {1920u, 1000u, 328u, 8u})
         for (int round = 0; round < 6; ++round) {
-            const FilterSettings s = randomSettings(rng);
+            const FilterSettings s = test::randomSettings(rng);
             DeepPlane input(width, 5, 9 + rng() % 8, 0, rng() % 64, rng());
             input.fillRandom(rng);
             DeepPlane portable = input, got = input;

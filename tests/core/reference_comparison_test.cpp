@@ -11,6 +11,7 @@
 
 #include "filter_harness.h"
 #include "isa_choice.h"
+#include "random_settings.h"
 
 namespace quillane {
 namespace {
@@ -72,17 +73,6 @@ protected:
     std::mt19937 rng{99};
 };
 
-FilterSettings randomSettings(std::mt19937& rng) {
-    static const std::int32_t strengths[] = {0, 1, 8, 11, 32, 33, 64, 127, 128};
-    static const std::int32_t thresholds[] = {0, 1, 3, 4, 101, 102, 511, 512};
-    FilterSettings s;
-    s.strength = rng() % 2 ? strengths[rng() % std::size(strengths)] : static_cast<std::int32_t>(rng() % 129);
-    s.threshold4 = rng() % 2 ? thresholds[rng() % std::size(thresholds)] : static_cast<std::int32_t>(rng() % 513);
-    s.type = static_cast<std::int32_t>(rng() % 3);
-    s.debug = static_cast<std::int32_t>(rng() % 8) - 1;  // -1..6
-    return s;
-}
-
 TEST_P(MatchesReference, RandomFramesGeometriesAndSettings) {
     std::vector<std::uint32_t> widths;
     for (std::uint32_t w = 2; w <= 64; ++w) widths.push_back(w);
@@ -93,7 +83,7 @@ TEST_P(MatchesReference, RandomFramesGeometriesAndSettings) {
             const std::size_t pitch = width * 2 + (rng() % 3 == 0 ? 0 : 2 * (rng() % 20) + rng() % 2);
             Yuy2Frame input(width, height, pitch, rng() % 16);
             input.fillRandom(rng);
-            expectReference(input, randomSettings(rng));
+            expectReference(input, test::randomSettings(rng));
         }
 }
 
